@@ -1,0 +1,44 @@
+# make run   installs what is missing, builds, and starts the launcher against the stand-in studio.
+# make test  installs what is missing, builds, and runs every test.
+.PHONY: deps build run test test-unit test-web test-e2e bench sanitize clean
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+deps:
+	@tools/deps.sh
+
+build:
+	@cmake -S . -B $(BUILD_DIR) -DQM_BUILD_KIND=local $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: deps
+	@$(MAKE) --no-print-directory build
+	@tools/run-local.sh $(BUILD_DIR)/quillmarsh-launcher
+
+test: deps
+	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory test-unit test-web test-e2e
+
+test-unit:
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-web:
+	@cd web && npm test --silent
+
+test-e2e:
+	@cd e2e && QM_LAUNCHER_BIN=$(abspath $(BUILD_DIR))/automation/quillmarsh-launcher npm test --silent
+
+# Benchmarks run on demand only; they print figures and ratios against a reference tool.
+bench: deps
+	@$(MAKE) --no-print-directory build
+	@bench/run.sh $(BUILD_DIR)
+
+# The unit suites built with the address and undefined-behaviour sanitizers.
+sanitize: deps
+	@$(MAKE) --no-print-directory build BUILD_DIR=build-sanitize CMAKE_FLAGS="-DQM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
+	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) build-sanitize dist

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Runs every benchmark against the build folder given; each prints its figures and ratios.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-build}
+"$here/assets_decode.sh" "$build"

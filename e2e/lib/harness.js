@@ -1,0 +1,217 @@
+// One test group = one X server, one WebKitWebDriver and fresh HOME and XDG folders, shared
+// by the group's tests; the launcher runs as the driver's browser. Start-up costs seconds,
+// so a group keeps one session unless a test needs the launcher to restart.
+//
+// Environment:
+//   QM_LAUNCHER_BIN  the executable (default build/automation/quillmarsh-launcher, relative
+//                    to the repository root)
+//   QM_E2E_DISPLAY   use this X display instead of starting a private Xvfb
+import { accessSync, constants, mkdirSync, realpathSync, writeFileSync } from 'node:fs';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, it } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { startDriver } from './driver.js';
+import { processesOf } from './procfs.js';
+import { waitFor, withDeadline } from './wait.js';
+import { Session } from './webdriver.js';
+import { startXvfb } from './xvfb.js';
+
+const E2E_DIR = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
+const REPO_ROOT = path.dirname(E2E_DIR);
+const ARTIFACTS_DIR = path.join(E2E_DIR, 'artifacts');
+
+const SETUP_MS = 90_000;
+const TEST_MS = 60_000;
+
+function launcherExecutable() {
+  const configured = process.env.QM_LAUNCHER_BIN ?? 'build/automation/quillmarsh-launcher';
+  const file = path.resolve(REPO_ROOT, configured);
+  try {
+    accessSync(file, constants.X_OK);
+  } catch {
+    throw new Error(`no launcher executable at ${file}: build the automation target or set QM_LAUNCHER_BIN`);
+  }
+  return realpathSync(file);
+}
+
+function slug(text) {
+  return text.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '').slice(0, 80);
+}
+
+function launcherEnvironment(display, folders) {
+  const env = { ...process.env };
+  delete env.WAYLAND_DISPLAY;
+  return Object.assign(env, {
+    DISPLAY: display,
+    GDK_BACKEND: 'x11',
+    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+    WEBKIT_DISABLE_DMABUF_RENDERER: '1',
+    LIBGL_ALWAYS_SOFTWARE: '1',
+    NO_AT_BRIDGE: '1',
+    HOME: folders.home,
+    XDG_DATA_HOME: folders.data,
+    XDG_CACHE_HOME: folders.cache,
+    XDG_CONFIG_HOME: folders.config,
+    XDG_RUNTIME_DIR: folders.runtime,
+  });
+}
+
+class LauncherGroup {
+  constructor(name) {
+    this.name = name;
+    this.session = null;
+    this.xvfb = null;
+    this.driver = null;
+    this.folders = null;
+    this.display = null;
+    this.screen = null; // known only when the group runs its own X server
+  }
+
+  async setUp() {
+    this.executable = launcherExecutable();
+    const root = await mkdtemp(path.join(tmpdir(), `qm-e2e-${slug(this.name)}-`));
+    this.folders = { root };
+    for (const name of ['home', 'data', 'cache', 'config', 'runtime']) {
+      this.folders[name] = path.join(root, name);
+      mkdirSync(this.folders[name], { mode: 0o700 });
+    }
+    if (process.env.QM_E2E_DISPLAY) {
+      this.display = process.env.QM_E2E_DISPLAY;
+    } else {
+      this.xvfb = await startXvfb();
+      this.display = this.xvfb.display;
+      this.screen = this.xvfb.screen;
+    }
+    this.env = launcherEnvironment(this.display, this.folders);
+    this.driver = await startDriver({ env: this.env });
+    await this.startSession();
+  }
+
+  async tearDown() {
+    try {
+      if (this.session) await this.session.delete(10_000).catch(() => {});
+    } finally {
+      this.session = null;
+      await this.driver?.stop();
+      await this.xvfb?.stop();
+      if (this.folders) await rm(this.folders.root, { recursive: true, force: true });
+    }
+  }
+
+  // Starts the launcher under a new session and waits until its page has loaded.
+  async startSession() {
+    const capabilities = { 'webkitgtk:browserOptions': { binary: this.executable, args: [] } };
+    const creating = Session.create(this.driver.base, capabilities);
+    this.session = await Promise.race([creating, this.watchStartUp(creating)]);
+    await this.session.setScriptTimeout(20_000);
+    await waitFor(
+      () => this.session.executeSync("return location.href !== 'about:blank' && document.readyState === 'complete'"),
+      { timeoutMs: 20_000, intervalMs: 100, what: 'the launcher page to load' });
+    return this.session;
+  }
+
+  // The driver waits a minute for a browser that never connects; a launcher that died or
+  // never started fails the group at once instead.
+  async watchStartUp(creating, { startMs = 10_000 } = {}) {
+    let settled = false;
+    creating.then(() => { settled = true; }, () => { settled = true; });
+    const began = Date.now();
+    let seen = false;
+    while (!settled) {
+      const running = this.launcherProcesses().length > 0;
+      if (running) seen = true;
+      else if (seen) throw new Error('the launcher exited before the session was made');
+      else if (Date.now() - began > startMs) throw new Error(`the launcher did not start within ${startMs} ms`);
+      await sleep(100);
+    }
+    return creating;
+  }
+
+  // Ends the session, which closes the window, and waits for the launcher to exit. A launcher
+  // that is gone already (its window was closed otherwise) leaves the driver nothing to close.
+  async endSession() {
+    const session = this.session;
+    this.session = null;
+    const running = this.launcherProcesses().length > 0;
+    try {
+      await session.delete();
+    } catch (error) {
+      if (running) throw error;
+    }
+    await waitFor(() => this.launcherProcesses().length === 0,
+      { timeoutMs: 15_000, what: 'the launcher to exit after its session ended' });
+  }
+
+  // The launcher runs in the driver's process group.
+  launcherProcesses() {
+    return this.driver ? processesOf(this.driver.handle.pid, this.executable) : [];
+  }
+
+  // Keeps what a failure leaves behind: a screenshot of the page and everything the driver
+  // and the launcher (which shares the driver's stderr) wrote, marked where the test began.
+  async saveArtifacts(testName, error, logStart) {
+    mkdirSync(ARTIFACTS_DIR, { recursive: true });
+    const base = path.join(ARTIFACTS_DIR, `${slug(this.name)}--${slug(testName)}`);
+    const saved = [];
+    let screenshotNote = 'no session';
+    if (this.session) {
+      try {
+        writeFileSync(`${base}.png`, await this.session.screenshot(10_000));
+        saved.push(`${base}.png`);
+        screenshotNote = 'saved';
+      } catch (screenshotError) {
+        screenshotNote = `failed: ${screenshotError.message}`;
+      }
+    }
+    const log = this.driver?.handle.log ?? { text: '', dropped: 0 };
+    const text = [
+      `test: ${this.name} > ${testName}`,
+      `error: ${error?.stack ?? error}`,
+      `screenshot: ${screenshotNote}`,
+      `display: ${this.display}  data: ${this.folders?.data}`,
+      `----- driver and launcher output${log.dropped ? ` (${log.dropped} bytes dropped)` : ''} -----`,
+      log.text.slice(0, logStart),
+      '----- the test began here -----',
+      log.text.slice(logStart),
+    ].join('\n');
+    writeFileSync(`${base}.stderr.txt`, text);
+    saved.push(`${base}.stderr.txt`);
+    return saved;
+  }
+
+  // A test of this group. Its own watchdog fires before the runner's, so a hung test still
+  // leaves its screenshot and output behind.
+  test(name, fn, { timeoutMs = TEST_MS } = {}) {
+    it(name, { timeout: timeoutMs + 15_000 }, async (t) => {
+      const logStart = this.driver?.handle.log.text.length ?? 0;
+      try {
+        if (!this.session) throw new Error('the group has no session (its set-up failed)');
+        await withDeadline(Promise.resolve().then(() => fn(this.session, t)), timeoutMs, `test "${name}"`);
+      } catch (error) {
+        const saved = await this.saveArtifacts(name, error, logStart).catch((e) => [`(saving failed: ${e})`]);
+        if (error instanceof Error) error.message += `\n  artifacts: ${saved.join(', ')}`;
+        throw error;
+      }
+    });
+  }
+}
+
+// Registers the group's set-up and tear-down with the enclosing describe().
+export function useLauncher(name) {
+  const group = new LauncherGroup(name);
+  before(async () => {
+    try {
+      await withDeadline(group.setUp(), SETUP_MS, `setting up group "${name}"`);
+    } catch (error) {
+      const saved = await group.saveArtifacts('set-up', error, 0).catch(() => []);
+      if (error instanceof Error) error.message += `\n  artifacts: ${saved.join(', ')}`;
+      throw error;
+    }
+  }, { timeout: SETUP_MS + 15_000 });
+  after(() => withDeadline(group.tearDown(), 30_000, `tearing down group "${name}"`), { timeout: 45_000 });
+  return group;
+}

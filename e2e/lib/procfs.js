@@ -1,0 +1,41 @@
+// The process table as /proc shows it. Zombies are left out: a child whose parent has gone
+// may never be reaped here, and it holds nothing.
+import { readdirSync, readFileSync, readlinkSync } from 'node:fs';
+
+function readStat(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    // The command name is in parentheses and may itself hold spaces or parentheses.
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return { pid, state: fields[0], ppid: Number(fields[1]), pgrp: Number(fields[2]) };
+  } catch {
+    return null;
+  }
+}
+
+function exeOf(pid) {
+  try {
+    return readlinkSync(`/proc/${pid}/exe`);
+  } catch {
+    return null;
+  }
+}
+
+export function liveProcesses() {
+  const list = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    const stat = readStat(Number(name));
+    if (stat && stat.state !== 'Z' && stat.state !== 'X') list.push(stat);
+  }
+  return list;
+}
+
+export function groupMembers(pgrp) {
+  return liveProcesses().filter((p) => p.pgrp === pgrp);
+}
+
+// Live processes in the group running the given executable.
+export function processesOf(pgrp, executable) {
+  return groupMembers(pgrp).filter((p) => exeOf(p.pid) === executable);
+}

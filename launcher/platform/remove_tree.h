@@ -1,0 +1,16 @@
+// Deleting a folder with everything in it without ever following a link: a link inside is
+// removed as a link and what it leads to stays. The walk works relative to open folder
+// handles, so a folder swapped for a link while the delete runs is not followed either.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/result.h"
+
+namespace qm {
+
+// The error is the operating system's text for the first failure; what was deleted before
+// it stays deleted.
+Result<void> remove_tree_no_follow(const std::filesystem::path& folder);
+
+}  // namespace qm

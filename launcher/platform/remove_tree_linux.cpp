@@ -1,0 +1,123 @@
+#include "platform/remove_tree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/path_text.h"
+
+namespace qm {
+
+namespace {
+
+Error os_error(int err) { return make_error(std::strerror(err)); }
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// O_NOFOLLOW makes opening a link fail instead of entering what it points to.
+int open_dir_at(int parent, const char* name) {
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::vector<std::string> entries_of(int dir_fd, int& error) {
+    std::vector<std::string> names;
+    const int dup_fd = ::dup(dir_fd);  // closedir closes its descriptor
+    if (dup_fd < 0) {
+        error = errno;
+        return names;
+    }
+    DIR* dir = ::fdopendir(dup_fd);
+    if (!dir) {
+        error = errno;
+        ::close(dup_fd);
+        return names;
+    }
+    errno = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+        errno = 0;
+    }
+    error = errno;
+    ::closedir(dir);
+    return names;
+}
+
+// Empties the folder open at `dir_fd`; the folder itself stays.
+Result<void> empty_folder(int dir_fd, int depth) {
+    // Deep trees are walked recursively; bound the recursion like the kernel bounds paths.
+    if (depth > 4096) return os_error(ELOOP);
+    int error = 0;
+    const auto names = entries_of(dir_fd, error);
+    if (error) return os_error(error);
+    for (const auto& name : names) {
+        struct stat st;
+        if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue;
+            return os_error(errno);
+        }
+        if (S_ISDIR(st.st_mode)) {
+            Fd child(open_dir_at(dir_fd, name.c_str()));
+            if (child.get() < 0) {
+                // Replaced by a link or a file since the look: remove that as it is.
+                if (errno != ELOOP && errno != ENOTDIR) {
+                    if (errno == ENOENT) continue;
+                    return os_error(errno);
+                }
+                if (::unlinkat(dir_fd, name.c_str(), 0) != 0 && errno != ENOENT) return os_error(errno);
+                continue;
+            }
+            QM_TRY_VOID(empty_folder(child.get(), depth + 1));
+            if (::unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) return os_error(errno);
+        } else {
+            if (::unlinkat(dir_fd, name.c_str(), 0) != 0 && errno != ENOENT) return os_error(errno);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<void> remove_tree_no_follow(const std::filesystem::path& given) {
+    QM_TRY_VOID(refuse_nul(given));
+    auto folder = given;
+    while (folder.has_relative_path() && folder.filename().empty()) folder = folder.parent_path();  // "a/b/"
+    if (!folder.has_relative_path()) return os_error(EBUSY);  // never the root
+    const auto parent = folder.parent_path().empty() ? std::filesystem::path(".") : folder.parent_path();
+    const auto name = folder.filename().native();
+    Fd parent_fd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (parent_fd.get() < 0) return os_error(errno);
+
+    Fd dir(open_dir_at(parent_fd.get(), name.c_str()));
+    if (dir.get() < 0) {
+        // The folder itself is a link: remove the link, never its target.
+        if (errno == ELOOP || errno == ENOTDIR) {
+            if (::unlinkat(parent_fd.get(), name.c_str(), 0) != 0) return os_error(errno);
+            return {};
+        }
+        return os_error(errno);
+    }
+    QM_TRY_VOID(empty_folder(dir.get(), 0));
+    if (::unlinkat(parent_fd.get(), name.c_str(), AT_REMOVEDIR) != 0) return os_error(errno);
+    return {};
+}
+
+}  // namespace qm

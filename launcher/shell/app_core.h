@@ -1,0 +1,51 @@
+// What the application handle, the builder and the running shell share.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <typeindex>
+#include <vector>
+
+#include "shell/event_queue.h"
+#include "shell/ipc_key.h"
+#include "shell/shell.h"
+
+namespace qm::shell {
+
+class Runtime;
+
+struct AppHandle::Core : std::enable_shared_from_this<AppHandle::Core> {
+    Core();
+    ~Core();
+
+    // Fixed before the application is built.
+    Result<IpcKey> key;
+    std::string page_script;
+    std::vector<std::unique_ptr<Plugin>> plugins;
+    SetupHook setup;
+    CommandHandler commands;
+    std::optional<Context> context;
+
+    // Any thread.
+    EventQueue events;
+    std::mutex states_mutex;
+    std::map<std::type_index, std::shared_ptr<void>> states;
+
+    // Main thread only; exists from the moment the event loop is ready.
+    std::unique_ptr<Runtime> runtime;
+};
+
+namespace detail {
+
+struct CoreAccess {
+    static AppHandle::Core& core(const AppHandle& app) { return *app.core_; }
+};
+
+}  // namespace detail
+
+// Schedules delivery of the queued events on the main loop (the platform part implements it).
+void schedule_event_drain(std::weak_ptr<AppHandle::Core> core);
+
+}  // namespace qm::shell

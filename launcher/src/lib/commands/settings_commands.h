@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "lib/app_state.h"
+#include "platform/result.h"
+
+namespace qm {
+
+Settings get_settings(AppState& state);
+// Takes the already decoded `settings` argument.
+Result<Settings> save_settings(AppState& state, Settings requested);
+
+// Unicode white space removed at both ends of a UTF-8 text.
+std::string trim_unicode_space(std::string_view text);
+
+}  // namespace qm

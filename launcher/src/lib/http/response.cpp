@@ -1,0 +1,46 @@
+#include "lib/http/response.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "lib/http/http_error.h"
+#include "lib/http/transfer.h"
+
+namespace qm::http {
+
+Response::Response(std::unique_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {}
+Response::Response(Response&&) noexcept = default;
+Response& Response::operator=(Response&&) noexcept = default;
+Response::~Response() = default;
+
+int Response::status() const { return transfer_->status(); }
+
+const Headers& Response::headers() const { return transfer_->headers(); }
+
+std::optional<std::string_view> Response::header(std::string_view name) const {
+    auto same = [](char a, char b) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(a) == lower(b);
+    };
+    for (const Header& header : transfer_->headers()) {
+        if (std::equal(header.name.begin(), header.name.end(), name.begin(), name.end(), same))
+            return header.value;
+    }
+    return std::nullopt;
+}
+
+Result<std::string> Response::read_some() { return transfer_->read_some(); }
+
+Result<std::string> Response::read_all(std::size_t limit) {
+    std::string body;
+    while (true) {
+        QM_TRY(std::string piece, transfer_->read_some());
+        if (piece.empty()) return body;
+        if (piece.size() > limit - body.size())
+            return transfer_->abandon(make_error(
+                ErrorKind::BodyTooLarge, "the answer is longer than " + std::to_string(limit) + " bytes"));
+        body += piece;
+    }
+}
+
+}  // namespace qm::http

@@ -1,0 +1,8 @@
+#include <pthread.h>
+
+#include "lib/run.h"
+
+int main() {
+    pthread_setname_np(pthread_self(), "main");
+    qm::run();
+}

@@ -1,0 +1,45 @@
+// A release of a game as the server describes it, and its copy in manifest.json.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "lib/json/strict_json.h"
+#include "platform/result.h"
+
+namespace qm::sync {
+
+struct ManifestFile {
+    std::string path;  // '/'-separated inside the game folder, letter case kept
+    std::uint64_t size = 0;
+    std::string sha256;  // 64 hexadecimal digits in either case; the engine checks the form
+
+    bool operator==(const ManifestFile&) const = default;
+};
+
+struct Manifest {
+    std::string game_id;  // kept and written back, never compared with the game being synced
+    std::string version;
+    std::string executable;  // the start file, '/'-separated
+    std::uint64_t total_size = 0;  // as the server states it; never compared with the files
+    std::vector<ManifestFile> files;  // in the server's order
+
+    bool operator==(const Manifest&) const = default;
+};
+
+// The server's answer or manifest.json, whole. Besides the strict record rules it refuses a
+// release that no folder could hold: a path that is also the folder of another path, or one
+// checksum with two sizes (both would be one staged file).
+Result<Manifest> parse_manifest(std::string_view text);
+// The list under "files": an array of records.
+Result<std::vector<ManifestFile>> read_manifest_files(const json::Value& list);
+
+// Keys in this order: gameId, version, executable, totalSize, files (path, size, sha256);
+// keys the server sent beyond these are not kept.
+nlohmann::ordered_json to_json(const Manifest& manifest);
+
+}  // namespace qm::sync

@@ -1,0 +1,36 @@
+#include "sync/metadata_paths.h"
+
+#include <cassert>
+
+#include "lib/ascii_case.h"
+
+namespace qm::sync {
+
+std::filesystem::path metadata_folder(const std::filesystem::path& game_folder) {
+    return game_folder / kMetadataFolderName;
+}
+
+std::filesystem::path manifest_file(const std::filesystem::path& game_folder) {
+    return metadata_folder(game_folder) / "manifest.json";
+}
+
+std::filesystem::path verified_file(const std::filesystem::path& game_folder) {
+    return metadata_folder(game_folder) / "verified.json";
+}
+
+std::filesystem::path staging_folder(const std::filesystem::path& game_folder) {
+    return metadata_folder(game_folder) / "staging";
+}
+
+std::filesystem::path staged_path(const std::filesystem::path& staging, std::string_view sha256) {
+    assert(sha256.size() == 64 && sha256.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos);
+    return staging / ascii_lower(sha256);
+}
+
+std::filesystem::path part_path(const std::filesystem::path& staged) {
+    std::filesystem::path out = staged;
+    out += ".part";
+    return out;
+}
+
+}  // namespace qm::sync

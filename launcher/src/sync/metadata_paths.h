@@ -1,0 +1,28 @@
+// The launcher's metadata folder inside every game folder it fills, and the names in it.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "lib/metadata_folder.h"
+
+namespace qm::sync {
+
+using qm::kMetadataFolderName;
+
+// game/.qvx
+std::filesystem::path metadata_folder(const std::filesystem::path& game_folder);
+// game/.qvx/manifest.json: the manifest of the installed release.
+std::filesystem::path manifest_file(const std::filesystem::path& game_folder);
+// game/.qvx/verified.json: the files last proven correct.
+std::filesystem::path verified_file(const std::filesystem::path& game_folder);
+// game/.qvx/staging: downloads of the running or an interrupted sync.
+std::filesystem::path staging_folder(const std::filesystem::path& game_folder);
+
+// A finished download in staging, named by its checksum in lowercase, so that every manifest
+// path with that content shares it. The checksum must already have passed the form check.
+std::filesystem::path staged_path(const std::filesystem::path& staging, std::string_view sha256);
+// The partial download beside a staged file: ".part" appended, no extension replaced.
+std::filesystem::path part_path(const std::filesystem::path& staged);
+
+}  // namespace qm::sync

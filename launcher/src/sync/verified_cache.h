@@ -1,0 +1,34 @@
+// Files last proven correct, kept in verified.json, so that a later check need not read
+// every file again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/result.h"
+
+namespace qm::sync {
+
+struct Verified {
+    std::uint64_t size = 0;      // length when proven
+    std::uint64_t modified = 0;  // last-modification time then, nanoseconds since 1970
+    std::string sha256;          // lowercase
+
+    bool operator==(const Verified&) const = default;
+};
+
+// Manifest path, byte for byte, to what was proven about it. The order means nothing.
+using VerifiedCache = std::unordered_map<std::string, Verified>;
+
+// The whole of verified.json: one object of records. A path given twice keeps the later
+// record. A caller treats any failure as an empty cache: it costs time, never files.
+Result<VerifiedCache> parse_verified_cache(std::string_view text);
+
+// One member per entry, keys of each record in this order: size, modified, sha256.
+nlohmann::ordered_json to_json(const VerifiedCache& cache);
+
+}  // namespace qm::sync

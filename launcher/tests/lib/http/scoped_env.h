@@ -1,0 +1,42 @@
+// Sets and clears environment variables for one test and restores them afterwards. Use it
+// only while the test runs no other thread: the environment is not thread-safe.
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qm::http::testing {
+
+class ScopedEnv {
+public:
+    // Each pair is a variable and its value for the test; no value clears it.
+    explicit ScopedEnv(std::vector<std::pair<std::string, std::optional<std::string>>> changes) {
+        for (auto& [name, value] : changes) {
+            const char* before = std::getenv(name.c_str());
+            saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+            apply(name, value);
+        }
+    }
+
+    ~ScopedEnv() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) apply(it->first, it->second);
+    }
+
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    static void apply(const std::string& name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+}  // namespace qm::http::testing

@@ -1,0 +1,115 @@
+#include "platform/spawn.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "scoped_env.h"
+
+namespace qm::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpawnTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qm-spawn-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Watchdog: the started program writes the file on its own time; give up after 10 s.
+    std::string wait_for_file(const fs::path& path) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (fs::exists(path.string() + ".done")) {
+                std::ifstream in(path);
+                std::ostringstream text;
+                text << in.rdbuf();
+                return text.str();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << "the started program did not write " << path;
+        return {};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SpawnTest, RunsWithArgumentsFolderAndAddedVariableWithoutAShell) {
+    testing::ScopedEnv env;
+    env.set("QM_SPAWN_INHERITED", "kept").set("QUILLMARSH_TICKET", "old");
+    fs::path out = dir_ / "out.txt";
+    // A descriptor the launcher forgot to mark close-on-exec must still not reach the program.
+    int forgotten = open("/dev/null", O_RDONLY);
+    ASSERT_GE(forgotten, 3);
+    auto started = spawn_detached({
+        .program = "sh",
+        .arguments = {"-c", "printf '%s|%s|%s|%s|%s' \"$1\" \"$PWD\" \"$QUILLMARSH_TICKET\" \"$QM_SPAWN_INHERITED\" "
+                            "\"$(ls /proc/self/fd | wc -l)\" > \"$2\"; touch \"$2.done\"",
+                      "sh", "a b;$(rm -rf x)", out.string()},
+        .working_dir = dir_,
+        .extra_environment = {{"QUILLMARSH_TICKET", "t-123"}},
+    });
+    close(forgotten);
+    ASSERT_TRUE(started.ok()) << started.error().message;
+    // ls sees its three standard streams and its own handle on the folder it lists.
+    EXPECT_EQ(wait_for_file(out), "a b;$(rm -rf x)|" + dir_.string() + "|t-123|kept|4")
+        << "arguments pass untouched, the folder and the replaced variable apply, no descriptor leaks";
+}
+
+TEST_F(SpawnTest, LeavesNoChildToReap) {
+    fs::path out = dir_ / "out.txt";
+    auto started = spawn_detached({.program = "/bin/sh",
+                                   .arguments = {"-c", "sleep 0.2; : > \"$0\"; touch \"$0.done\"", out.string()},
+                                   .working_dir = {},
+                                   .extra_environment = {}});
+    ASSERT_TRUE(started.ok()) << started.error().message;
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD) << "the program is not our child, and the middle process is reaped";
+    wait_for_file(out);
+}
+
+TEST_F(SpawnTest, ReportsWhyAProgramCannotStart) {
+    fs::path plain = dir_ / "not-executable";
+    std::ofstream(plain) << "#!/bin/sh\n";
+    const struct {
+        SpawnRequest request;
+        std::string message;
+        const char* why;
+    } cases[] = {
+        {{.program = dir_ / "missing", .arguments = {}, .working_dir = {}, .extra_environment = {}},
+         "Cannot start " + (dir_ / "missing").string() + ": No such file or directory", "no such file"},
+        {{.program = plain, .arguments = {}, .working_dir = {}, .extra_environment = {}},
+         "Cannot start " + plain.string() + ": Permission denied", "a file without execute permission"},
+        {{.program = "qm-no-such-program-anywhere", .arguments = {}, .working_dir = {}, .extra_environment = {}},
+         "Cannot start qm-no-such-program-anywhere: No such file or directory", "a name not found in PATH"},
+        {{.program = "/bin/true", .arguments = {}, .working_dir = dir_ / "gone", .extra_environment = {}},
+         "Cannot start /bin/true in " + (dir_ / "gone").string() + ": No such file or directory",
+         "a working folder that does not exist"},
+        {{.program = "/bin/true", .arguments = {std::string("a\0b", 3)}, .working_dir = {}, .extra_environment = {}},
+         "Cannot start /bin/true: invalid argument", "an argument with NUL would be cut short"},
+        {{.program = "/bin/true", .arguments = {}, .working_dir = {}, .extra_environment = {{"A=B", "c"}}},
+         "Cannot start /bin/true: invalid environment variable", "a variable name with ="},
+    };
+    for (const auto& c : cases) {
+        auto started = spawn_detached(c.request);
+        ASSERT_FALSE(started.ok()) << c.why;
+        EXPECT_EQ(started.error().message, c.message) << c.why;
+    }
+}
+
+}  // namespace
+}  // namespace qm::platform

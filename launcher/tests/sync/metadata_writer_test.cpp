@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lib/json/json_file.h"
+#include "sync/manifest.h"
+#include "sync/verified_cache.h"
+
+namespace qm::sync {
+namespace {
+
+const std::string kSum(64, 'E');
+
+TEST(ManifestWriter, BytesAreExactAndOnlyKnownKeysRemain) {
+    // Sent with keys in another order, an extra key at both levels and a checksum in upper case.
+    const std::string sent = R"({"files":[{"sha256":")" + kSum + R"(","extra":true,"size":18446744073709551615,)"
+                             R"("path":"Bin/Moss \"Tale\".exe"}],"totalSize":0,"notes":"x","executable":)"
+                             R"("Bin/Moss \"Tale\".exe","version":"1.2","gameId":"moss"})";
+    auto manifest = parse_manifest(sent);
+    ASSERT_TRUE(manifest.ok()) << manifest.error().message;
+    EXPECT_EQ(json::pretty(to_json(manifest.value())),
+              "{\n"
+              "  \"gameId\": \"moss\",\n"
+              "  \"version\": \"1.2\",\n"
+              "  \"executable\": \"Bin/Moss \\\"Tale\\\".exe\",\n"
+              "  \"totalSize\": 0,\n"
+              "  \"files\": [\n"
+              "    {\n"
+              "      \"path\": \"Bin/Moss \\\"Tale\\\".exe\",\n"
+              "      \"size\": 18446744073709551615,\n"
+              "      \"sha256\": \"" + kSum + "\"\n"
+              "    }\n"
+              "  ]\n"
+              "}");
+}
+
+TEST(ManifestWriter, EscapesOnlyQuotesBackslashesAndControls) {
+    const struct {
+        std::string text;
+        std::string written;
+        const char* why;
+    } cases[] = {
+        {"a\"b\\c", R"("a\"b\\c")", "quote and backslash"},
+        {"\b\t\n\f\r", R"("\b\t\n\f\r")", "the five short escapes"},
+        {std::string("\0\x01\x0B\x1F", 4), R"("\u0000\u0001\u000b\u001f")", "other controls as lowercase \\u"},
+        {"a/b", R"("a/b")", "the solidus stays"},
+        {"\x7F", "\"\x7F\"", "DEL is not below 32"},
+        {"caf\xC3\xA9 \xE6\x97\xA5", "\"caf\xC3\xA9 \xE6\x97\xA5\"", "non-ASCII letters unchanged"},
+    };
+    for (const auto& c : cases) {
+        Manifest m{c.text, "1", "e", 0, {}};
+        const std::string text = json::pretty(to_json(m));
+        EXPECT_EQ(text.substr(0, text.find(",\n")), "{\n  \"gameId\": " + c.written) << c.why;
+    }
+}
+
+TEST(ManifestWriter, NoFilesIsAnEmptyArrayOnOneLineAndNoFinalNewline) {
+    const std::string text = json::pretty(to_json(Manifest{"moss", "1", "run", 0, {}}));
+    EXPECT_EQ(text,
+              "{\n"
+              "  \"gameId\": \"moss\",\n"
+              "  \"version\": \"1\",\n"
+              "  \"executable\": \"run\",\n"
+              "  \"totalSize\": 0,\n"
+              "  \"files\": []\n"
+              "}");
+    auto back = parse_manifest(text);
+    ASSERT_TRUE(back.ok()) << back.error().message;
+    EXPECT_TRUE(back->files.empty());
+}
+
+TEST(VerifiedWriter, BytesAreExact) {
+    EXPECT_EQ(json::pretty(to_json(VerifiedCache{})), "{}");
+    EXPECT_EQ(json::pretty(to_json(VerifiedCache{{"data/a b.pak", {4096, 1700000000123456789, "e3b0"}}})),
+              "{\n"
+              "  \"data/a b.pak\": {\n"
+              "    \"size\": 4096,\n"
+              "    \"modified\": 1700000000123456789,\n"
+              "    \"sha256\": \"e3b0\"\n"
+              "  }\n"
+              "}");
+}
+
+TEST(VerifiedWriter, ALargeCacheSurvivesARead) {
+    VerifiedCache cache;
+    for (int i = 0; i < 2000; ++i)
+        cache["dir" + std::to_string(i % 7) + "/file" + std::to_string(i)] = {static_cast<std::uint64_t>(i),
+                                                                              static_cast<std::uint64_t>(i) * 1000, kSum};
+    auto back = parse_verified_cache(json::pretty(to_json(cache)));
+    ASSERT_TRUE(back.ok()) << back.error().message;
+    EXPECT_EQ(back.value(), cache);
+}
+
+}  // namespace
+}  // namespace qm::sync

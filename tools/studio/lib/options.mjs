@@ -1,0 +1,68 @@
+// Command-line options of the stand-in studio server.
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+export const defaultStateDir = path.resolve(here, '..', '.state');
+export const defaultPort = 47443;
+
+export const usage = `usage: node server.mjs [serve] [options]
+       node server.mjs ca [--state DIR]
+
+serve (default)   run the studio on loopback; the first line of standard output is
+                  {"port":N,"httpPort":N|null,"proxyPort":N|null,"ca":PATH,"pid":N}
+ca                make sure the test authority exists and print its certificate's path
+
+  --port N        HTTPS port (default ${defaultPort}; 0 picks a free one)
+  --http-port N   also serve plain HTTP on this port (0 picks a free one)
+  --proxy-port N  also run a CONNECT proxy (loopback targets only) on this port
+  --state DIR     where the test authority is kept (default ${defaultStateDir})
+  --verbose       print each request to standard error
+`;
+
+export class UsageError extends Error {
+  constructor(message) {
+    super(message);
+    this.exitCode = 2;
+  }
+}
+
+function portNumber(flag, text) {
+  if (!/^\d+$/.test(text ?? '') || Number(text) > 65535) {
+    throw new UsageError(`${flag} wants a port number from 0 to 65535`);
+  }
+  return Number(text);
+}
+
+export function parseOptions(argv) {
+  const options = {
+    command: 'serve',
+    port: defaultPort,
+    httpPort: null,
+    proxyPort: null,
+    state: defaultStateDir,
+    verbose: false,
+    help: false,
+  };
+  const args = [...argv];
+  if (args[0] === 'serve' || args[0] === 'ca') options.command = args.shift();
+  while (args.length > 0) {
+    const flag = args.shift();
+    switch (flag) {
+      case '--port': options.port = portNumber(flag, args.shift()); break;
+      case '--http-port': options.httpPort = portNumber(flag, args.shift()); break;
+      case '--proxy-port': options.proxyPort = portNumber(flag, args.shift()); break;
+      case '--state': {
+        const dir = args.shift();
+        if (!dir) throw new UsageError('--state wants a folder');
+        options.state = path.resolve(dir);
+        break;
+      }
+      case '--verbose': options.verbose = true; break;
+      case '--help': case '-h': options.help = true; break;
+      default: throw new UsageError(`unknown argument ${JSON.stringify(flag)}\n\n${usage}`);
+    }
+  }
+  return options;
+}
