@@ -9,7 +9,7 @@ apt_packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libasio-dev libsodium-dev
   libbrotli-dev brotli libgtest-dev
-  webkit2gtk-driver xvfb xauth
+  webkit2gtk-driver xvfb xauth x11-utils
   nginx minisign chromium
 )
 
@@ -45,6 +45,6 @@ for dir in web e2e; do
   if [[ ! -f "$stamp" || "$lock" -nt "$stamp" ]]; then
     echo "deps: npm ci in $dir"
     (cd "$top/$dir" && quietly npm ci --no-audit --no-fund --loglevel=error)
-    touch "$stamp"
+    mkdir -p "$top/$dir/node_modules" && touch "$stamp"
   fi
 done

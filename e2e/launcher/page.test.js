@@ -150,11 +150,13 @@ describe('the page, its content security policy and where it may go', () => {
       const answers = [];
       for (const path of paths) {
         const response = await fetch(path);
+        const digest = await crypto.subtle.digest('SHA-256', await response.arrayBuffer());
         answers.push({
           path,
           status: response.status,
           type: response.headers.get('content-type'),
           policy: response.headers.get('content-security-policy'),
+          hash: `'sha256-${btoa(String.fromCharCode(...new Uint8Array(digest)))}'`,
         });
       }
       return answers;
@@ -172,6 +174,9 @@ describe('the page, its content security policy and where it may go', () => {
     const scriptSrc = directives.find(([name]) => name === 'script-src').slice(1);
     assert.equal(scriptSrc[0], "'self'");
     for (const hash of scriptSrc.slice(1)) assert.match(hash, /^'sha256-[A-Za-z0-9+/]{43}='$/);
+    for (const script of served.filter((a) => a.path.endsWith('.js'))) {
+      assert.ok(scriptSrc.includes(script.hash), `the hash of ${script.path} (${script.hash}) is in script-src`);
+    }
     assert.deepEqual(scriptSrc.slice(1), [...scriptSrc.slice(1)].sort(), 'hashes in ASCII order');
     assert.ok(!scriptSrc.includes("'unsafe-inline'") && !scriptSrc.includes("'unsafe-eval'"), policy);
   });

@@ -42,7 +42,9 @@ describe('the launcher window', () => {
   });
 
   launcher.test("the shell's own account of the window agrees: undecorated, not maximised, 980 x 640 at least", async (session) => {
-    const [facts, rect, screen] = [await windowFacts(session), await session.windowRect(), await screenSize(session)];
+    const facts = await windowFacts(session);
+    const rect = await session.windowRect();
+    const screen = await screenSize(session);
     assert.deepEqual(facts, {
       decorated: false,
       maximized: false,

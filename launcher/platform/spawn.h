@@ -21,7 +21,8 @@ struct SpawnRequest {
     std::vector<std::pair<std::string, std::string>> extra_environment;
 };
 
-// Returns once the program runs, or with the reason it could not start. The program is not
+// Returns once the program runs, or with the reason it could not start (the operating
+// system's text alone; callers say what they were starting). The program is not
 // waited for, is not the launcher's child and so never becomes its zombie, and outlives it.
 Result<void> spawn_detached(const SpawnRequest& request);
 

@@ -27,7 +27,7 @@ bool has_nul(std::string_view text) { return text.find('\0') != std::string_view
 
 Result<std::string> find_program(const std::filesystem::path& program) {
     const std::string& name = program.native();
-    if (name.empty() || has_nul(name)) return make_error("Cannot start a program without a valid name");
+    if (name.empty() || has_nul(name)) return make_error("the program has no valid name");
     if (name.find('/') != std::string::npos) return name;
     const char* search = std::getenv("PATH");
     std::string_view dirs = search != nullptr ? search : "/usr/local/bin:/usr/bin:/bin";
@@ -41,14 +41,14 @@ Result<std::string> find_program(const std::filesystem::path& program) {
         if (colon == std::string_view::npos) break;
         dirs.remove_prefix(colon + 1);
     }
-    return make_error("Cannot start " + name + ": " + std::strerror(ENOENT));
+    return make_error(std::strerror(ENOENT));
 }
 
 Result<std::vector<std::string>> environment_for(const SpawnRequest& request) {
     std::vector<std::string> entries;
     for (const auto& [name, value] : request.extra_environment) {
         if (name.empty() || name.find('=') != std::string::npos || has_nul(name) || has_nul(value))
-            return make_error("Cannot start " + request.program.string() + ": invalid environment variable");
+            return make_error("invalid environment variable");
     }
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view text(*entry);
@@ -98,10 +98,10 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 Result<void> spawn_detached(const SpawnRequest& request) {
     QM_TRY(std::string path, find_program(request.program));
     const std::string& dir = request.working_dir.native();
-    if (has_nul(dir)) return make_error("Cannot start " + path + ": invalid working folder");
+    if (has_nul(dir)) return make_error("invalid working folder");
     std::vector<std::string> argument_texts{request.program.native()};
     for (const auto& argument : request.arguments) {
-        if (has_nul(argument)) return make_error("Cannot start " + path + ": invalid argument");
+        if (has_nul(argument)) return make_error("invalid argument");
         argument_texts.push_back(argument);
     }
     QM_TRY(std::vector<std::string> environment_texts, environment_for(request));
@@ -109,7 +109,7 @@ Result<void> spawn_detached(const SpawnRequest& request) {
     std::vector<char*> envp = pointers_to(environment_texts);
 
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return make_error("Cannot start " + path + ": " + std::strerror(errno));
+    if (pipe2(report, O_CLOEXEC) != 0) return make_error(std::strerror(errno));
 
     // Fork twice: the short-lived middle child is reaped here at once, and the program is
     // left to init, so the launcher never has to wait for it.
@@ -118,7 +118,7 @@ Result<void> spawn_detached(const SpawnRequest& request) {
         int error = errno;
         close(report[0]);
         close(report[1]);
-        return make_error("Cannot start " + path + ": " + std::strerror(error));
+        return make_error(std::strerror(error));
     }
     if (middle == 0) {
         close(report[0]);
@@ -139,11 +139,11 @@ Result<void> spawn_detached(const SpawnRequest& request) {
     } while (got < 0 && errno == EINTR);
     close(report[0]);
     if (got <= 0) return {};
-    if (got != static_cast<ssize_t>(sizeof failure)) return make_error("Cannot start " + path);
+    if (got != static_cast<ssize_t>(sizeof failure)) return make_error("the program did not report how it started");
     std::string reason = std::strerror(failure.error);
     if (failure.stage == StartFailure::WorkingDir)
-        return make_error("Cannot start " + path + " in " + dir + ": " + reason);
-    return make_error("Cannot start " + path + ": " + reason);
+        return make_error(reason);
+    return make_error(reason);
 }
 
 }  // namespace qm::platform

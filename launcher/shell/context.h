@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,9 @@ struct Context {
     std::optional<Icon> default_icon;
     AssetTable assets;
 };
+
+// A PNG as the window's default icon, 32-bit RGBA; none when it cannot be read.
+std::optional<Icon> decode_png_icon(std::span<const unsigned char> png);
 
 // Reads the shell configuration file's JSON text into a context that owns the asset table.
 Result<Context> parse_context(std::string_view config_json, AssetTable assets, DevSources dev);

@@ -21,7 +21,7 @@ public:
         auto started = platform::spawn_detached(
             {.program = executable.value(), .arguments = {}, .working_dir = {}, .extra_environment = {}});
         if (!started) {
-            responder.reject(started.error().message);
+            responder.reject("Could not restart the launcher: " + started.error().message);
             return true;
         }
         end_process(0);

@@ -40,6 +40,13 @@ void Responder::resolve(nlohmann::json value) {
     std::exchange(sink_, nullptr)->resolved(std::move(text));
 }
 
+void Responder::resolve_ordered(const nlohmann::ordered_json& value) {
+    assert(sink_ && "a call is answered once");
+    if (!sink_) return;
+    std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::exchange(sink_, nullptr)->resolved(std::move(text));
+}
+
 void Responder::reject(std::string text) {
     assert(sink_ && "a call is answered once");
     if (!sink_) return;

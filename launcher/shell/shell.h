@@ -36,6 +36,7 @@ public:
     ~Responder();
 
     void resolve(nlohmann::json value);  // written as compact JSON; null for "no value"
+    void resolve_ordered(const nlohmann::ordered_json& value);  // keeps the keys in their order
     void reject(std::string text);       // one line of error text
 
 private:

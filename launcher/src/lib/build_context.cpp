@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "assets/embedded_config.h"
+#include "assets/embedded_icon.h"
 
 namespace qm {
 
@@ -37,6 +38,8 @@ Result<shell::Context> build_context(shell::AssetTable assets) {
     auto context = shell::parse_context(embedded_shell_config(), std::move(assets), kDevSources);
     if (!context.ok())
         return make_error("failed to build the generated configuration: " + context.error().message);
+    // Without a readable icon the window simply has none.
+    context->default_icon = shell::decode_png_icon(embedded_window_icon_png());
     return context;
 }
 

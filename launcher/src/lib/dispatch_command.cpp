@@ -43,26 +43,42 @@ void answer(Responder& responder, Result<void> result) {
     }                                                 \
     auto decl = std::move(decl##_arg).value()
 
-void not_built_yet(const std::string& name, const nlohmann::json&, Responder& responder, AppState&) {
-    // The body of this command lands later; it must not pretend success meanwhile.
+// Until a command's body lands it answers this, after taking its arguments: it must not
+// pretend success meanwhile.
+void not_built_yet(const std::string& name, Responder& responder) {
     responder.reject("The command " + name + " is not available in this build yet");
 }
 
 void cmd_get_settings(const std::string&, const nlohmann::json&, Responder& responder, AppState& state) {
-    responder.resolve(to_json(get_settings(state)));
+    responder.resolve_ordered(to_json(get_settings(state)));
 }
 
 void cmd_save_settings(const std::string& name, const nlohmann::json& args, Responder& responder, AppState& state) {
     QM_ARG(settings, args::settings(name, args));
     auto saved = save_settings(state, std::move(settings));
-    if (saved.ok()) responder.resolve(to_json(saved.value()));
+    if (saved.ok()) responder.resolve_ordered(to_json(saved.value()));
     else responder.reject(saved.error().message);
 }
 
 void cmd_get_installed(const std::string&, const nlohmann::json&, Responder& responder, AppState& state) {
     ordered_json list = ordered_json::array();
     for (const auto& game : get_installed(state)) list.push_back(to_json(game));
-    responder.resolve(std::move(list));
+    responder.resolve_ordered(list);
+}
+
+void cmd_start_sync(const std::string& name, const nlohmann::json& args, Responder& responder, AppState&) {
+    QM_ARG(game_id, args::required_text(name, args, "gameId"));
+    QM_ARG(title, args::required_text(name, args, "title"));
+    QM_ARG(token, args::optional_text(name, args, "token"));
+    QM_ARG(verify, args::optional_bool(name, args, "verify"));
+    (void)verify;
+    not_built_yet(name, responder);
+}
+
+// pause_sync and cancel_sync take the one game id.
+void cmd_sync_control(const std::string& name, const nlohmann::json& args, Responder& responder, AppState&) {
+    QM_ARG(game_id, args::required_text(name, args, "gameId"));
+    not_built_yet(name, responder);
 }
 
 void cmd_uninstall_game(const std::string& name, const nlohmann::json& args, Responder& responder, AppState& state) {
@@ -75,21 +91,42 @@ void cmd_open_url(const std::string& name, const nlohmann::json& args, Responder
     answer(responder, open_url(url));
 }
 
+void cmd_fetch_games(const std::string& name, const nlohmann::json&, Responder& responder, AppState&) {
+    not_built_yet(name, responder);
+}
+
+void cmd_fetch_site_catalog(const std::string& name, const nlohmann::json& args, Responder& responder, AppState&) {
+    QM_ARG(site_url, args::required_text(name, args, "siteUrl"));
+    not_built_yet(name, responder);
+}
+
+void cmd_fetch_releases(const std::string& name, const nlohmann::json& args, Responder& responder, AppState&) {
+    QM_ARG(game_id, args::required_text(name, args, "gameId"));
+    not_built_yet(name, responder);
+}
+
+// update_size and launch_game take a game id and the session token.
+void cmd_game_with_token(const std::string& name, const nlohmann::json& args, Responder& responder, AppState&) {
+    QM_ARG(game_id, args::required_text(name, args, "gameId"));
+    QM_ARG(token, args::optional_text(name, args, "token"));
+    not_built_yet(name, responder);
+}
+
 // Names are matched byte for byte: no aliases, prefixes or case folding.
 constexpr std::array<Command, 13> kCommands = {{
     {"get_settings", Runs::Quick, cmd_get_settings},
     {"save_settings", Runs::Quick, cmd_save_settings},
     {"get_installed", Runs::Quick, cmd_get_installed},
-    {"start_sync", Runs::Quick, not_built_yet},
-    {"pause_sync", Runs::Quick, not_built_yet},
-    {"cancel_sync", Runs::Quick, not_built_yet},
+    {"start_sync", Runs::Quick, cmd_start_sync},
+    {"pause_sync", Runs::Quick, cmd_sync_control},
+    {"cancel_sync", Runs::Quick, cmd_sync_control},
     {"uninstall_game", Runs::Quick, cmd_uninstall_game},
     {"open_url", Runs::Quick, cmd_open_url},
-    {"fetch_games", Runs::Task, not_built_yet},
-    {"fetch_site_catalog", Runs::Task, not_built_yet},
-    {"fetch_releases", Runs::Task, not_built_yet},
-    {"update_size", Runs::Task, not_built_yet},
-    {"launch_game", Runs::Task, not_built_yet},
+    {"fetch_games", Runs::Task, cmd_fetch_games},
+    {"fetch_site_catalog", Runs::Task, cmd_fetch_site_catalog},
+    {"fetch_releases", Runs::Task, cmd_fetch_releases},
+    {"update_size", Runs::Task, cmd_game_with_token},
+    {"launch_game", Runs::Task, cmd_game_with_token},
 }};
 
 }  // namespace

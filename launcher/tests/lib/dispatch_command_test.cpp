@@ -1,4 +1,5 @@
 #include <atomic>
+#include <thread>
 
 #include "lib/commands/args.h"
 #include "recording_responder.h"
@@ -66,6 +67,103 @@ TEST(CommandArguments, SettingsAreReadByTheRecordRules) {
             EXPECT_EQ(s.error().message, c.error) << c.why;
         }
     }
+}
+
+}  // namespace
+}  // namespace qm
+
+#include "lib/dispatch_command.h"
+#include "lib/setup_app.h"
+#include "shell/shell.h"
+
+namespace qm {
+namespace {
+
+constexpr unsigned char kPage[] = {0};
+constexpr shell::Asset kAssets[] = {{"/index.html", kPage}};
+
+class DispatchTest : public testing::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        shell::Context context;
+        context.identifier = "test.launcher";
+        context.window.label = "main";
+        context.window.url = "index.html";
+        context.window.width = context.window.height = 100;
+        context.assets.assets = kAssets;
+        auto app = shell::Builder().build(std::move(context));
+        ASSERT_TRUE(app.ok()) << app.error().message;
+        handle.emplace(app->handle());
+        auto state = load_app_state(dir / "data", [&]() -> Result<std::filesystem::path> { return dir / "home"; });
+        ASSERT_TRUE(state.ok());
+        handle->manage(state.value());
+    }
+
+    // Dispatches one call; the sink sees whatever answer it gets.
+    std::pair<bool, std::shared_ptr<testing::RecordingSink>> dispatch(std::string name, nlohmann::json args) {
+        auto sink = std::make_shared<testing::RecordingSink>();
+        shell::Call call{std::move(name), std::move(args), shell::Responder(sink)};
+        const bool handled = dispatch_command(call, *handle);
+        const int answered_before_return = sink->count();
+        if (!handled) {
+            EXPECT_EQ(answered_before_return, 0) << "an unhandled call is left for the shell to answer";
+            call.responder.reject("(answered by the test)");
+        }
+        return {handled, sink};
+    }
+
+    std::optional<shell::AppHandle> handle;
+};
+
+TEST_F(DispatchTest, MatchesNamesByteForByte) {
+    const struct {
+        const char* name;
+        bool handled;
+        const char* why;
+    } cases[] = {
+        {"get_settings", true, "exact"},
+        {"Get_settings", false, "letter case differs"},
+        {"get_setting", false, "one letter short"},
+        {"get_settings ", false, "trailing space"},
+        {"window:minimize", false, "a shell operation is not a command"},
+        {"", false, "empty"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dispatch(c.name, nlohmann::json::object()).first, c.handled) << c.why;
+}
+
+TEST_F(DispatchTest, QuickCommandsAnswerOnceBeforeReturning) {
+    auto [handled, sink] = dispatch("get_settings", {{"state", "ignored"}});
+    ASSERT_TRUE(handled);
+    EXPECT_EQ(sink->count(), 1);
+    auto answer = sink->wait();
+    ASSERT_TRUE(answer && answer->ok);
+    EXPECT_TRUE(answer->text.starts_with(R"({"serverUrl":")")) << "keys in record order, compact: " << answer->text;
+    EXPECT_NE(answer->text.find(R"(","autoUpdate":true})"), std::string::npos) << answer->text;
+
+    auto [h2, missing] = dispatch("pause_sync", nlohmann::json::object());
+    auto rejected = missing->wait();
+    ASSERT_TRUE(rejected);
+    EXPECT_FALSE(rejected->ok);
+    EXPECT_EQ(missing->count(), 1);
+
+    auto [h3, list] = dispatch("get_installed", nlohmann::json::object());
+    EXPECT_EQ(list->wait()->text, "[]");
+}
+
+TEST_F(DispatchTest, NetworkCommandsAnswerOnceFromTheirTasks) {
+    auto [h1, first] = dispatch("fetch_games", nlohmann::json::object());
+    auto [h2, second] = dispatch("fetch_games", nlohmann::json::object());
+    auto [h3, bad_token] = dispatch("update_size", {{"gameId", "moss"}, {"token", 5}});
+    for (auto* sink : {first.get(), second.get(), bad_token.get()}) {
+        ASSERT_TRUE(sink->wait()) << "every accepted call is answered";
+    }
+    EXPECT_EQ(bad_token->wait()->text,
+              "invalid args `token` for command `update_size`: invalid type: integer `5`, expected a string");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(first->count(), 1);
+    EXPECT_EQ(second->count(), 1);
+    EXPECT_EQ(bad_token->count(), 1);
 }
 
 }  // namespace

@@ -91,18 +91,18 @@ TEST_F(SpawnTest, ReportsWhyAProgramCannotStart) {
         const char* why;
     } cases[] = {
         {{.program = dir_ / "missing", .arguments = {}, .working_dir = {}, .extra_environment = {}},
-         "Cannot start " + (dir_ / "missing").string() + ": No such file or directory", "no such file"},
+         "No such file or directory", "no such file"},
         {{.program = plain, .arguments = {}, .working_dir = {}, .extra_environment = {}},
-         "Cannot start " + plain.string() + ": Permission denied", "a file without execute permission"},
+         "Permission denied", "a file without execute permission"},
         {{.program = "qm-no-such-program-anywhere", .arguments = {}, .working_dir = {}, .extra_environment = {}},
-         "Cannot start qm-no-such-program-anywhere: No such file or directory", "a name not found in PATH"},
+         "No such file or directory", "a name not found in PATH"},
         {{.program = "/bin/true", .arguments = {}, .working_dir = dir_ / "gone", .extra_environment = {}},
-         "Cannot start /bin/true in " + (dir_ / "gone").string() + ": No such file or directory",
+         "No such file or directory",
          "a working folder that does not exist"},
         {{.program = "/bin/true", .arguments = {std::string("a\0b", 3)}, .working_dir = {}, .extra_environment = {}},
-         "Cannot start /bin/true: invalid argument", "an argument with NUL would be cut short"},
+         "invalid argument", "an argument with NUL would be cut short"},
         {{.program = "/bin/true", .arguments = {}, .working_dir = {}, .extra_environment = {{"A=B", "c"}}},
-         "Cannot start /bin/true: invalid environment variable", "a variable name with ="},
+         "invalid environment variable", "a variable name with ="},
     };
     for (const auto& c : cases) {
         auto started = spawn_detached(c.request);
