@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
-# Starts the launcher; without a display it runs inside a virtual one so that it still starts.
+# Starts the stand-in studio on the address local builds have built in, then the launcher;
+# the studio stops when the launcher ends. Without a display the launcher runs inside Xvfb.
 set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$1
+
+studio_log=$(mktemp)
+node "$top/tools/studio/server.mjs" >"$studio_log" 2>&1 &
+studio=$!
+trap 'kill "$studio" 2>/dev/null || true; wait "$studio" 2>/dev/null || true; rm -f "$studio_log"' EXIT
+for _ in $(seq 100); do
+  [[ -s "$studio_log" ]] && break
+  kill -0 "$studio" 2>/dev/null || { echo "run: the stand-in studio did not start:"; cat "$studio_log"; exit 1; }
+  sleep 0.1
+done
+echo "run: stand-in studio: $(head -n 1 "$studio_log")"
+
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: no display found; starting the launcher inside Xvfb (nothing will be visible)"
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$bin"
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$bin"
+else
+  "$bin"
 fi
-exec "$bin"

@@ -27,7 +27,7 @@ const ARTIFACTS_DIR = path.join(E2E_DIR, 'artifacts');
 const SETUP_MS = 90_000;
 const TEST_MS = 60_000;
 
-function launcherExecutable() {
+export function launcherExecutable() {
   const configured = process.env.QM_LAUNCHER_BIN ?? 'build/automation/quillmarsh-launcher';
   const file = path.resolve(REPO_ROOT, configured);
   try {
@@ -42,7 +42,7 @@ function slug(text) {
   return text.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '').slice(0, 80);
 }
 
-function launcherEnvironment(display, folders) {
+export function launcherEnvironment(display, folders) {
   const env = { ...process.env };
   delete env.WAYLAND_DISPLAY;
   return Object.assign(env, {

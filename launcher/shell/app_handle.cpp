@@ -17,6 +17,10 @@ void AppHandle::emit(std::string_view event, nlohmann::json payload) const {
     core_->events.push({std::string(event), payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
 }
 
+void AppHandle::emit_ordered(std::string_view event, const nlohmann::ordered_json& payload) const {
+    core_->events.push({std::string(event), payload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)});
+}
+
 Result<std::filesystem::path> AppHandle::app_data_dir() const {
     QM_TRY(auto data, platform::data_dir());
     return data / context().identifier;

@@ -74,6 +74,7 @@ public:
 
     // Delivers the event to every page listener, in emit order across all threads.
     void emit(std::string_view event, nlohmann::json payload) const;
+    void emit_ordered(std::string_view event, const nlohmann::ordered_json& payload) const;  // keys kept in order
 
     // The application-data folder: $XDG_DATA_HOME (or ~/.local/share) joined with the identifier.
     Result<std::filesystem::path> app_data_dir() const;

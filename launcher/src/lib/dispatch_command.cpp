@@ -10,6 +10,7 @@
 #include "lib/commands/local_commands.h"
 #include "lib/commands/settings_commands.h"
 #include "lib/runtime.h"
+#include "lib/sync_commands.h"
 
 namespace qm {
 
@@ -18,8 +19,14 @@ namespace {
 using nlohmann::ordered_json;
 using shell::Responder;
 
+// What the shell injects into a command: the state and a way to emit events.
+struct Invocation {
+    std::shared_ptr<AppState> state;
+    EmitEvent emit;
+};
+
 // A command body: takes its arguments in order and answers through the responder exactly once.
-using Body = void (*)(const std::string& name, const nlohmann::json& args, Responder& responder, AppState& state);
+using Body = void (*)(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in);
 
 enum class Runs { Quick, Task };
 
@@ -49,64 +56,73 @@ void not_built_yet(const std::string& name, Responder& responder) {
     responder.reject("The command " + name + " is not available in this build yet");
 }
 
-void cmd_get_settings(const std::string&, const nlohmann::json&, Responder& responder, AppState& state) {
-    responder.resolve_ordered(to_json(get_settings(state)));
+void cmd_get_settings(const std::string&, const nlohmann::json&, Responder& responder, Invocation& in) {
+    responder.resolve_ordered(to_json(get_settings(*in.state)));
 }
 
-void cmd_save_settings(const std::string& name, const nlohmann::json& args, Responder& responder, AppState& state) {
+void cmd_save_settings(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {
     QM_ARG(settings, args::settings(name, args));
-    auto saved = save_settings(state, std::move(settings));
+    auto saved = save_settings(*in.state, std::move(settings));
     if (saved.ok()) responder.resolve_ordered(to_json(saved.value()));
     else responder.reject(saved.error().message);
 }
 
-void cmd_get_installed(const std::string&, const nlohmann::json&, Responder& responder, AppState& state) {
+void cmd_get_installed(const std::string&, const nlohmann::json&, Responder& responder, Invocation& in) {
     ordered_json list = ordered_json::array();
-    for (const auto& game : get_installed(state)) list.push_back(to_json(game));
+    for (const auto& game : get_installed(*in.state)) list.push_back(to_json(game));
     responder.resolve_ordered(list);
 }
 
-void cmd_start_sync(const std::string& name, const nlohmann::json& args, Responder& responder, AppState&) {
+void cmd_start_sync(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {
     QM_ARG(game_id, args::required_text(name, args, "gameId"));
     QM_ARG(title, args::required_text(name, args, "title"));
     QM_ARG(token, args::optional_text(name, args, "token"));
     QM_ARG(verify, args::optional_bool(name, args, "verify"));
-    (void)verify;
-    not_built_yet(name, responder);
+    const auto& sync = installed_sync_commands();
+    if (!sync.start_sync) return not_built_yet(name, responder);
+    answer(responder, sync.start_sync(in.state, in.emit, {std::move(game_id), std::move(title), std::move(token), verify}));
 }
 
-// pause_sync and cancel_sync take the one game id.
-void cmd_sync_control(const std::string& name, const nlohmann::json& args, Responder& responder, AppState&) {
+void cmd_pause_sync(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {
     QM_ARG(game_id, args::required_text(name, args, "gameId"));
-    not_built_yet(name, responder);
+    const auto& sync = installed_sync_commands();
+    if (!sync.pause_sync) return not_built_yet(name, responder);
+    answer(responder, sync.pause_sync(*in.state, game_id));
 }
 
-void cmd_uninstall_game(const std::string& name, const nlohmann::json& args, Responder& responder, AppState& state) {
+void cmd_cancel_sync(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {
     QM_ARG(game_id, args::required_text(name, args, "gameId"));
-    answer(responder, uninstall_game(state, game_id));
+    const auto& sync = installed_sync_commands();
+    if (!sync.cancel_sync) return not_built_yet(name, responder);
+    answer(responder, sync.cancel_sync(in.state, in.emit, game_id));
 }
 
-void cmd_open_url(const std::string& name, const nlohmann::json& args, Responder& responder, AppState&) {
+void cmd_uninstall_game(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {
+    QM_ARG(game_id, args::required_text(name, args, "gameId"));
+    answer(responder, uninstall_game(*in.state, game_id));
+}
+
+void cmd_open_url(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation&) {
     QM_ARG(url, args::required_text(name, args, "url"));
     answer(responder, open_url(url));
 }
 
-void cmd_fetch_games(const std::string& name, const nlohmann::json&, Responder& responder, AppState&) {
+void cmd_fetch_games(const std::string& name, const nlohmann::json&, Responder& responder, Invocation&) {
     not_built_yet(name, responder);
 }
 
-void cmd_fetch_site_catalog(const std::string& name, const nlohmann::json& args, Responder& responder, AppState&) {
+void cmd_fetch_site_catalog(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation&) {
     QM_ARG(site_url, args::required_text(name, args, "siteUrl"));
     not_built_yet(name, responder);
 }
 
-void cmd_fetch_releases(const std::string& name, const nlohmann::json& args, Responder& responder, AppState&) {
+void cmd_fetch_releases(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation&) {
     QM_ARG(game_id, args::required_text(name, args, "gameId"));
     not_built_yet(name, responder);
 }
 
 // update_size and launch_game take a game id and the session token.
-void cmd_game_with_token(const std::string& name, const nlohmann::json& args, Responder& responder, AppState&) {
+void cmd_game_with_token(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation&) {
     QM_ARG(game_id, args::required_text(name, args, "gameId"));
     QM_ARG(token, args::optional_text(name, args, "token"));
     not_built_yet(name, responder);
@@ -118,8 +134,8 @@ constexpr std::array<Command, 13> kCommands = {{
     {"save_settings", Runs::Quick, cmd_save_settings},
     {"get_installed", Runs::Quick, cmd_get_installed},
     {"start_sync", Runs::Quick, cmd_start_sync},
-    {"pause_sync", Runs::Quick, cmd_sync_control},
-    {"cancel_sync", Runs::Quick, cmd_sync_control},
+    {"pause_sync", Runs::Quick, cmd_pause_sync},
+    {"cancel_sync", Runs::Quick, cmd_cancel_sync},
     {"uninstall_game", Runs::Quick, cmd_uninstall_game},
     {"open_url", Runs::Quick, cmd_open_url},
     {"fetch_games", Runs::Task, cmd_fetch_games},
@@ -137,15 +153,16 @@ bool dispatch_command(shell::Call& call, const shell::AppHandle& app) {
         if (c.name == call.name) command = &c;
     if (!command) return false;
 
-    auto state = app.state<AppState>();
-    assert(state && "commands are served only after setup_app registered the state");
+    Invocation in{app.state<AppState>(),
+                  [app](std::string_view event, const ordered_json& payload) { app.emit_ordered(event, payload); }};
+    assert(in.state && "commands are served only after setup_app registered the state");
     if (command->runs == Runs::Quick) {
-        command->body(call.name, call.args, call.responder, *state);
+        command->body(call.name, call.args, call.responder, in);
         return true;
     }
     // The task owns the whole call; nobody awaits or cancels it.
     auto owned = std::make_shared<shell::Call>(std::move(call));
-    spawn_task([owned, state, body = command->body] { body(owned->name, owned->args, owned->responder, *state); });
+    spawn_task([owned, in, body = command->body]() mutable { body(owned->name, owned->args, owned->responder, in); });
     return true;
 }
 

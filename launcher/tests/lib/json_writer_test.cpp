@@ -7,16 +7,10 @@
 #include "lib/installed_game.h"
 #include "lib/json/json_file.h"
 #include "lib/settings.h"
+#include "temp_folder.h"
 
 namespace qm {
 namespace {
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(JsonWriter, SettingsBytesAreExact) {
     Settings s{"https://api.example.test", "/home/you/Quillmarsh Games", false};
@@ -65,40 +59,31 @@ TEST(JsonWriter, TmpPathReplacesTheExtension) {
     for (const auto& c : cases) EXPECT_EQ(json::tmp_path(c.in), std::filesystem::path(c.out)) << c.in;
 }
 
-class JsonFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("qm-json-" + std::to_string(::getpid()) + "-" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
-};
+using JsonFileTest = testing::TempFolderTest;
 
 TEST_F(JsonFileTest, WritesThroughTmpAndCreatesFolders) {
-    const auto target = dir_ / "a" / "b" / "settings.json";
+    const auto target = dir / "a" / "b" / "settings.json";
     ASSERT_TRUE(json::write_json_atomic(target, to_json(Settings{"s", "/g", true})).ok());
-    EXPECT_EQ(slurp(target), json::pretty(to_json(Settings{"s", "/g", true})));
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "a" / "b" / "settings.tmp"));
+    EXPECT_EQ(testing::read_file(target), json::pretty(to_json(Settings{"s", "/g", true})));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a" / "b" / "settings.tmp"));
 }
 
 TEST_F(JsonFileTest, FailureAnswersTheSystemTextAndKeepsTheOldFile) {
-    const auto target = dir_ / "settings.json";
+    const auto target = dir / "settings.json";
     ASSERT_TRUE(json::write_json_atomic(target, to_json(Settings{"old", "/g", true})).ok());
     // A folder in the way of the temporary file makes the write fail.
-    std::filesystem::create_directory(dir_ / "settings.tmp");
-    std::filesystem::create_directory(dir_ / "settings.tmp" / "x");
+    std::filesystem::create_directory(dir / "settings.tmp");
+    std::filesystem::create_directory(dir / "settings.tmp" / "x");
     auto failed = json::write_json_atomic(target, to_json(Settings{"new", "/g", true}));
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().message, "Is a directory");
-    EXPECT_NE(slurp(target).find("old"), std::string::npos);
+    EXPECT_NE(testing::read_file(target).find("old"), std::string::npos);
 }
 
 TEST_F(JsonFileTest, RefusesAPathWithNul) {
-    auto failed = json::write_json_atomic(dir_ / std::string("bad\0name.json", 14), nlohmann::ordered_json::object());
+    auto failed = json::write_json_atomic(dir / std::string("bad\0name.json", 14), nlohmann::ordered_json::object());
     ASSERT_FALSE(failed.ok());
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "bad"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad"));
 }
 
 }  // namespace

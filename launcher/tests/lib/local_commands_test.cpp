@@ -6,22 +6,18 @@
 #include <thread>
 
 #include "lib/commands/local_commands.h"
-#include "lib/setup_app.h"
 #include "lib/state_files.h"
-#include "temp_folder.h"
+#include "state_fixture.h"
 
 namespace qm {
 namespace {
 
 using testing::write_file;
 
-class UninstallTest : public testing::TempFolderTest {
+class UninstallTest : public testing::StateTest {
 protected:
     void SetUp() override {
-        TempFolderTest::SetUp();
-        auto loaded = load_app_state(dir / "data", [&]() -> Result<std::filesystem::path> { return dir / "home"; });
-        ASSERT_TRUE(loaded.ok());
-        state = loaded.value();
+        StateTest::SetUp();
         game_dir = dir / "games" / "moss";
     }
     void install(const std::filesystem::path& folder) {
@@ -31,7 +27,6 @@ protected:
     bool listed() { return state->installed_games.copy().contains("moss"); }
     bool listed_on_disk() { return load_installed_file(dir / "data").games.contains("moss"); }
 
-    std::shared_ptr<AppState> state;
     std::filesystem::path game_dir;
 };
 
@@ -105,6 +100,16 @@ TEST_F(UninstallTest, AFolderThatCannotBeLookedAtIsNotRemoved) {
     EXPECT_EQ(failed.error().message, "Could not remove " + (dir / "games" / "moss").string() + ": Not a directory");
     EXPECT_TRUE(listed());
     EXPECT_TRUE(listed_on_disk());
+}
+
+TEST_F(UninstallTest, APathWithNulNeverReachesTheFileSystem) {
+    write_file(game_dir / ".qvx" / "manifest.json", "{}");
+    install(game_dir.string() + std::string("\0/../..", 7));
+    auto failed = uninstall_game(*state, "moss");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().message.find("the path contains a NUL character"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(game_dir / ".qvx"));
+    EXPECT_TRUE(listed());
 }
 
 TEST_F(UninstallTest, GameFolderPrefersTheRecord) {

@@ -2,23 +2,13 @@
 
 #include "lib/build_settings.h"
 #include "lib/commands/settings_commands.h"
-#include "lib/setup_app.h"
 #include "lib/state_files.h"
-#include "temp_folder.h"
+#include "state_fixture.h"
 
 namespace qm {
 namespace {
 
-class SaveSettingsTest : public testing::TempFolderTest {
-protected:
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        auto loaded = load_app_state(dir / "data", [&]() -> Result<std::filesystem::path> { return dir / "home"; });
-        ASSERT_TRUE(loaded.ok());
-        state = loaded.value();
-    }
-    std::shared_ptr<AppState> state;
-};
+using SaveSettingsTest = testing::StateTest;
 
 TEST_F(SaveSettingsTest, ChecksTheFolderBeforeAnythingChanges) {
     const std::string games = (dir / "Games").string();
@@ -37,6 +27,8 @@ TEST_F(SaveSettingsTest, ChecksTheFolderBeforeAnythingChanges) {
         {"Games", "Choose a full folder path for installs, such as /home/you/Games", false, "relative path"},
         {"~/Games", "Choose a full folder path for installs, such as /home/you/Games", false, "no home expansion"},
         {file_in_way + "/sub", "Cannot use " + file_in_way + "/sub: Not a directory", false, "a folder that cannot be created"},
+        {games + std::string("\0x", 2), "Cannot use " + games + std::string("\0x", 2) + ": the path contains a NUL character",
+         false, "a NUL would cut the path short"},
     };
     for (const auto& c : cases) {
         const auto before = state->settings.copy();
