@@ -127,7 +127,7 @@ private:
 
 // The plugins that the launcher registers.
 std::unique_ptr<Plugin> dialog_plugin();
-std::unique_ptr<Plugin> updater_plugin();
+// updater_plugin(fetch), in shell/updater_plugin.h, needs the launcher's HTTP client handed in.
 std::unique_ptr<Plugin> process_plugin();
 
 }  // namespace qm::shell

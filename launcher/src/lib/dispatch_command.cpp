@@ -7,6 +7,8 @@
 
 #include "lib/app_state.h"
 #include "lib/commands/args.h"
+#include "lib/commands/catalogue_commands.h"
+#include "lib/commands/launch_game.h"
 #include "lib/commands/local_commands.h"
 #include "lib/commands/settings_commands.h"
 #include "lib/runtime.h"
@@ -38,6 +40,12 @@ struct Command {
 
 void answer(Responder& responder, Result<void> result) {
     if (result.ok()) responder.resolve(nullptr);
+    else responder.reject(result.error().message);
+}
+
+// A value passed on from a server: written compactly, keys sorted.
+void answer_value(Responder& responder, Result<nlohmann::json> result) {
+    if (result.ok()) responder.resolve(std::move(result).value());
     else responder.reject(result.error().message);
 }
 
@@ -107,25 +115,28 @@ void cmd_open_url(const std::string& name, const nlohmann::json& args, Responder
     answer(responder, open_url(url));
 }
 
-void cmd_fetch_games(const std::string& name, const nlohmann::json&, Responder& responder, Invocation&) {
-    not_built_yet(name, responder);
+void cmd_fetch_games(const std::string&, const nlohmann::json&, Responder& responder, Invocation& in) {
+    answer_value(responder, fetch_games(*in.state));
 }
 
-void cmd_fetch_site_catalog(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation&) {
+void cmd_fetch_site_catalog(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {
     QM_ARG(site_url, args::required_text(name, args, "siteUrl"));
-    not_built_yet(name, responder);
+    auto text = fetch_site_catalog(*in.state, site_url);
+    if (text.ok()) responder.resolve(std::move(text).value());
+    else responder.reject(text.error().message);
 }
 
-void cmd_fetch_releases(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation&) {
+void cmd_fetch_releases(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {
     QM_ARG(game_id, args::required_text(name, args, "gameId"));
-    not_built_yet(name, responder);
+    answer_value(responder, fetch_releases(*in.state, game_id));
 }
 
 // update_size and launch_game take a game id and the session token.
-void cmd_game_with_token(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation&) {
+void cmd_game_with_token(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {
     QM_ARG(game_id, args::required_text(name, args, "gameId"));
     QM_ARG(token, args::optional_text(name, args, "token"));
-    not_built_yet(name, responder);
+    if (name == "update_size") answer_value(responder, update_size(*in.state, game_id, token));
+    else answer(responder, launch_game(*in.state, game_id, token));
 }
 
 // Names are matched byte for byte: no aliases, prefixes or case folding.

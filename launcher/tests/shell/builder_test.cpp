@@ -4,6 +4,7 @@
 
 #include "config_fixture.h"
 #include "shell/shell.h"
+#include "shell/updater_plugin.h"
 
 namespace qm::shell {
 namespace {
@@ -56,7 +57,7 @@ TEST(Builder, RefusesAContextItCannotRun) {
 
 TEST(Builder, BuildsWithTheLauncherPluginsAndHandsOverTheContext) {
     Builder builder;
-    builder.plugin(dialog_plugin()).plugin(updater_plugin()).plugin(process_plugin());
+    builder.plugin(dialog_plugin()).plugin(updater_plugin(UpdateFetch{})).plugin(process_plugin());
     auto app = builder.build(usable_context());
     ASSERT_TRUE(app.ok()) << app.error().message;
     EXPECT_EQ(app->handle().context().identifier, "com.example.fixture");

@@ -1,0 +1,20 @@
+// The engine's control checks: a pause or cancel request ends the run at the next one.
+#pragma once
+
+#include <optional>
+
+#include "lib/sync_control.h"
+#include "sync/sync_error.h"
+
+namespace qm::sync {
+
+inline std::optional<SyncError> requested_stop(const SyncControl& control) {
+    switch (control.request.load(std::memory_order_relaxed)) {
+        case SyncRequest::Run: return std::nullopt;
+        case SyncRequest::Pause: return SyncError::paused();
+        case SyncRequest::Cancel: return SyncError::cancelled();
+    }
+    return std::nullopt;
+}
+
+}  // namespace qm::sync

@@ -1,0 +1,222 @@
+#include "sync/download.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+#include "lib/ascii_case.h"
+#include "platform/path_text.h"
+#include "sync/byte_count.h"
+#include "sync/control_check.h"
+#include "sync/file_address.h"
+#include "sync/file_hash.h"
+#include "sync/metadata_paths.h"
+#include "sync/server_answers.h"
+#include "sync/status_text.h"
+
+namespace qm::sync {
+
+namespace {
+
+// Why one attempt failed; another attempt may follow.
+struct Failure {
+    std::string text;
+};
+using Digest = std::string;
+struct Attempt {
+    std::variant<Digest, Failure, SyncError> result;
+};
+
+class File {
+public:
+    explicit File(int fd) : fd_(fd) {}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int fd() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+Failure disk_error(int code) { return {"disk error: " + std::string(std::strerror(code))}; }
+
+Result<void> write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return make_error(std::strerror(errno));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return {};
+}
+
+class Downloader {
+public:
+    Downloader(EngineState& run, const ReleaseFile& entry, std::filesystem::path staged, std::string address)
+        : run_(run), entry_(entry), staged_(std::move(staged)), part_(part_path(staged_)), address_(std::move(address)) {}
+
+    std::optional<SyncError> run() {
+        const std::uint64_t start_done = run_.reporter.done();
+        std::string last_failure = "no attempt was made";
+        for (int attempt = 1; attempt <= kDownloadAttempts; ++attempt) {
+            if (auto stop = requested_stop(run_.control)) return stop;
+            if (attempt > 1) {
+                run_.env.sleep(std::chrono::seconds(attempt - 1));
+                if (auto stop = requested_stop(run_.control)) return stop;
+            }
+            run_.reporter.set_done_uncounted(start_done);
+            Attempt result = one_attempt();
+            if (auto* stop = std::get_if<SyncError>(&result.result)) return *stop;
+            if (auto* failure = std::get_if<Failure>(&result.result)) {
+                last_failure = std::move(failure->text);
+                continue;
+            }
+            const auto& digest = std::get<Digest>(result.result);
+            if (!equals_ignoring_ascii_case(digest, entry_.file.sha256)) {
+                ::unlink(part_.c_str());
+                last_failure = "the downloaded data did not match its checksum";
+                continue;
+            }
+            if (::rename(part_.c_str(), staged_.c_str()) != 0)
+                return SyncError::failed("Cannot write " + path_text(staged_) + ": " + std::strerror(errno));
+            return std::nullopt;
+        }
+        return SyncError::failed("Could not download " + entry_.file.path + ": " + last_failure);
+    }
+
+private:
+    Attempt one_attempt() {
+        const std::uint64_t size = entry_.file.size;
+        std::uint64_t resume_from = 0;
+        struct stat st;
+        if (::stat(part_.c_str(), &st) == 0) {
+            const auto length = static_cast<std::uint64_t>(st.st_size);
+            if (length <= size) {
+                resume_from = length;
+            } else if (::unlink(part_.c_str()) != 0) {
+                return {disk_error(errno)};
+            }
+        }
+
+        Sha256 sha;
+        if (resume_from > 0) {
+            if (auto reread = rehash_part(sha)) return *reread;
+            run_.reporter.set_done_uncounted(add_saturating(run_.reporter.done(), resume_from));
+            if (resume_from == size) return {Digest(sha.hex_digest())};
+        }
+
+        http::Request request{.url = address_};
+        if (resume_from > 0) request.headers.push_back({"Range", "bytes=" + std::to_string(resume_from) + "-"});
+        auto sent = run_.app.http_client->send(with_token(std::move(request), run_.job.token));
+        if (!sent.ok()) return {Failure{"network error: " + sent.error().message}};
+        http::Response& answer = *sent;
+
+        const int status = answer.status();
+        if (status == 401) return {SyncError::signed_out()};
+        if (status == 403) return {classify_forbidden(answer)};
+        if (status == 200 && resume_from > 0) {
+            run_.reporter.set_done_uncounted(run_.reporter.done() >= resume_from ? run_.reporter.done() - resume_from : 0);
+            resume_from = 0;
+            sha = Sha256();
+        } else if (status == 416) {
+            ::unlink(part_.c_str());
+            return {Failure{"the server rejected the resume request"}};
+        } else if (status < 200 || status > 299) {
+            return {Failure{"the server answered " + status_text(status)}};
+        }
+
+        const int mode = resume_from > 0 ? O_APPEND : O_TRUNC;
+        File part(::open(part_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | mode, 0644));
+        if (!part.ok()) return {disk_error(errno)};
+
+        std::uint64_t received = resume_from;
+        while (true) {
+            if (auto stop = requested_stop(run_.control)) {
+                ::fsync(part.fd());  // what arrived stays for the next sync
+                return {*stop};
+            }
+            auto chunk = answer.read_some();
+            if (!chunk.ok()) {
+                ::fsync(part.fd());
+                return {Failure{"connection lost: " + chunk.error().message}};
+            }
+            if (chunk->empty()) break;
+            received = add_saturating(received, chunk->size());
+            if (received > size) {
+                ::unlink(part_.c_str());
+                return {Failure{"the server sent more data than expected"}};
+            }
+            if (auto written = write_all(part.fd(), *chunk); !written.ok())
+                return {Failure{"disk error: " + written.error().message}};
+            sha.update(*chunk);
+            run_.reporter.add_progress(chunk->size(), Phase::Downloading);
+        }
+        // The staged name is given only to data that is on the disk.
+        if (::fsync(part.fd()) != 0) return {disk_error(errno)};
+        if (received < size) return {Failure{"the connection closed early"}};
+        return {Digest(sha.hex_digest())};
+    }
+
+    std::optional<Attempt> rehash_part(Sha256& sha) {
+        File part(::open(part_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!part.ok()) return Attempt{disk_error(errno)};
+        std::vector<char> buffer(kReadBlock, 0);
+        while (true) {
+            if (auto stop = requested_stop(run_.control)) return Attempt{*stop};
+            const ssize_t got = ::read(part.fd(), buffer.data(), buffer.size());
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return Attempt{disk_error(errno)};
+            }
+            if (got == 0) return std::nullopt;
+            sha.update(buffer.data(), static_cast<std::size_t>(got));
+        }
+    }
+
+    EngineState& run_;
+    const ReleaseFile& entry_;
+    std::filesystem::path staged_;
+    std::filesystem::path part_;
+    std::string address_;
+};
+
+}  // namespace
+
+std::optional<SyncError> download_all(EngineState& run) {
+    run.reporter.begin_phase(Phase::Downloading, run.download_total);
+    std::unordered_set<std::string> handled;
+    for (const auto& entry : run.fetch_list) {
+        if (auto stop = requested_stop(run.control)) return stop;
+        const std::string key = ascii_lower(entry.file.sha256);
+        if (!handled.insert(key).second) {
+            run.reporter.set_done_uncounted(add_saturating(run.reporter.done(), entry.file.size));
+            continue;
+        }
+        run.reporter.set_file(entry.file.path);
+        const auto staged = staged_path(run.staging, key);
+        const FileFacts facts = file_facts(staged);
+        if (facts.kind == FileKind::Regular && facts.stamp.size == entry.file.size) {
+            run.reporter.set_done_uncounted(add_saturating(run.reporter.done(), entry.file.size));
+            continue;
+        }
+        auto address = file_address(run.server, run.job.game_id, run.manifest.version, entry.file.path);
+        if (!address) return SyncError::failed("The server address is not valid");
+        if (auto ended = Downloader(run, entry, staged, std::move(*address)).run()) return ended;
+    }
+    return std::nullopt;
+}
+
+}  // namespace qm::sync

@@ -1,0 +1,88 @@
+#include "sync/file_hash.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "lib/ascii_case.h"
+#include "platform/path_text.h"
+#include "sync/control_check.h"
+
+namespace qm::sync {
+
+Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) {
+    const bool ok = ctx_ && EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr) == 1;
+    assert(ok && "SHA-256 is always available");
+    (void)ok;
+}
+
+void Sha256::update(const void* data, std::size_t size) { EVP_DigestUpdate(ctx_.get(), data, size); }
+void Sha256::update(std::string_view bytes) { update(bytes.data(), bytes.size()); }
+
+std::string Sha256::hex_digest() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(ctx_.get(), digest, &length);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(length * 2);
+    for (unsigned i = 0; i < length; ++i) {
+        out.push_back(kHex[digest[i] >> 4]);
+        out.push_back(kHex[digest[i] & 15]);
+    }
+    return out;
+}
+
+namespace {
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+Error os_error(int code) { return make_error(std::strerror(code)); }
+
+}  // namespace
+
+std::variant<HashedFile, Error, SyncError> hash_file(const std::filesystem::path& path, const SyncControl& control,
+                                                      ProgressReporter& reporter) {
+    if (has_nul(path.native())) return make_error("the path contains a NUL character");
+    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) return os_error(errno);
+    struct stat before;
+    if (::fstat(file.fd, &before) != 0) return os_error(errno);
+
+    Sha256 sha;
+    std::vector<char> buffer(kReadBlock, 0);
+    while (true) {
+        if (auto stop = requested_stop(control)) return *stop;
+        const ssize_t got = ::read(file.fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return os_error(errno);
+        }
+        if (got == 0) break;
+        sha.update(buffer.data(), static_cast<std::size_t>(got));
+        reporter.add_progress(static_cast<std::uint64_t>(got), Phase::Preparing);
+    }
+    struct stat after;
+    if (::fstat(file.fd, &after) != 0) return os_error(errno);
+    HashedFile out{sha.hex_digest(), stamp_of(before), false};
+    out.changed = stamp_of(after) != out.stamp;
+    return out;
+}
+
+void record_verified(VerifiedCache& cache, const std::string& manifest_path, const std::filesystem::path& local,
+                     std::string_view checksum) {
+    const FileFacts facts = file_facts(local);
+    if (facts.kind == FileKind::Missing) return;
+    cache[manifest_path] = Verified{facts.stamp.size, facts.stamp.modified, ascii_lower(checksum)};
+}
+
+}  // namespace qm::sync

@@ -1,0 +1,54 @@
+// SHA-256 of files and of data as it arrives, and the record of a file proven correct.
+#pragma once
+
+#include <openssl/evp.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "lib/sync_control.h"
+#include "platform/result.h"
+#include "sync/file_stamp.h"
+#include "sync/progress_reporter.h"
+#include "sync/sync_error.h"
+#include "sync/verified_cache.h"
+
+namespace qm::sync {
+
+inline constexpr std::size_t kReadBlock = 1024 * 1024;
+
+class Sha256 {
+public:
+    Sha256();
+    void update(std::string_view bytes);
+    void update(const void* data, std::size_t size);
+    // 64 lowercase hexadecimal digits.
+    std::string hex_digest();
+
+private:
+    struct Free {
+        void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+    };
+    std::unique_ptr<EVP_MD_CTX, Free> ctx_;
+};
+
+struct HashedFile {
+    std::string digest;
+    FileStamp stamp;     // when it was opened
+    bool changed = false;  // its length or time moved while it was read
+};
+
+// Checks the control flag before each block and counts what it reads as progress. An
+// operating-system failure comes back as its bare text.
+std::variant<HashedFile, Error, SyncError> hash_file(const std::filesystem::path& path, const SyncControl& control,
+                                                      ProgressReporter& reporter);
+
+// Records the file as it is now under its manifest path; nothing when it cannot be read.
+void record_verified(VerifiedCache& cache, const std::string& manifest_path, const std::filesystem::path& local,
+                     std::string_view checksum);
+
+}  // namespace qm::sync

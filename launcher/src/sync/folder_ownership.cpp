@@ -1,0 +1,27 @@
+#include "sync/folder_ownership.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "sync/metadata_paths.h"
+
+namespace qm::sync {
+
+std::filesystem::path created_folder_note(const std::filesystem::path& game_folder) {
+    return metadata_folder(game_folder) / "created-folder";
+}
+
+void note_created_folder(const std::filesystem::path& game_folder) {
+    const int fd = ::open(created_folder_note(game_folder).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool launcher_created_folder(const std::filesystem::path& game_folder) {
+    struct stat st;
+    return ::lstat(created_folder_note(game_folder).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace qm::sync

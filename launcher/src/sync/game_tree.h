@@ -1,0 +1,38 @@
+// Writes and deletes inside a game folder that never follow a link below the folder: a
+// link there may lead anywhere on the disk, and the launcher changes only its own files.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/result.h"
+
+namespace qm::sync {
+
+// Answers whether a thing standing in the way may be removed: only what a previous release
+// listed, never the user's own files. Takes the '/'-separated path below the game folder.
+using MayRemove = std::function<bool(const std::string& relative)>;
+
+// Makes every folder from the game folder down to `relative` a real folder. A missing one is
+// created; a file or link in the way is removed (the link itself) when `may_remove` allows,
+// otherwise the error is "Not a directory".
+Result<void> make_real_folders(const std::filesystem::path& game, const std::filesystem::path& relative,
+                               const MayRemove& may_remove);
+
+// True when every folder between the game folder and the path is a real folder, so a
+// change at the path stays inside the game folder.
+bool lies_in_real_folders(const std::filesystem::path& game, const std::filesystem::path& relative);
+
+// Removes a file and then the folders it leaves empty, up to the game folder; failures end
+// the climb silently. Nothing happens unless the path lies in real folders.
+void remove_with_empty_parents(const std::filesystem::path& game, const std::filesystem::path& relative);
+
+// Copies `from` to a temporary file, flushes it and renames it over `to`.
+Result<void> copy_replacing(const std::filesystem::path& from, const std::filesystem::path& temporary,
+                            const std::filesystem::path& to);
+
+// Flushes a file's data to the disk.
+Result<void> flush_file(const std::filesystem::path& path);
+
+}  // namespace qm::sync

@@ -1,0 +1,16 @@
+// The engine's last phase: the files go from staging into the game folder, the files the
+// release dropped go, and the metadata files and the installed list are written. No control
+// check happens here: once installing begins, the sync runs to its end.
+#pragma once
+
+#include <optional>
+
+#include "sync/engine_state.h"
+
+namespace qm::sync {
+
+// The last control check and the "installing" event.
+std::optional<SyncError> begin_installing(EngineState& run);
+EngineResult install_and_commit(EngineState& run);
+
+}  // namespace qm::sync

@@ -1,0 +1,170 @@
+#include "sync/sync_task.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <utility>
+
+#include "lib/commands/local_commands.h"
+#include "lib/game_id.h"
+#include "lib/runtime.h"
+#include "platform/remove_tree.h"
+#include "sync/folder_ownership.h"
+#include "sync/metadata_paths.h"
+#include "sync/success_sentence.h"
+#include "sync/sync_game.h"
+
+namespace qm::sync {
+
+namespace {
+
+constexpr std::string_view kEventName = "sync-progress";
+
+ProgressSink sink_for(EmitEvent emit) {
+    return [emit = std::move(emit)](SyncProgress progress) {
+        try {
+            emit(kEventName, to_json(progress));
+        } catch (...) {
+            // An event that cannot be sent never changes the sync.
+        }
+    };
+}
+
+// White space in the Unicode sense (the White_Space property), decoded from UTF-8.
+bool is_blank(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp = 0;
+        std::size_t length = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F, length = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F, length = 3;
+        } else {
+            return false;  // nothing above U+FFFF is white space
+        }
+        if (i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        const bool space = (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+                           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
+                           cp == 0x205F || cp == 0x3000;
+        if (!space) return false;
+        i += length;
+    }
+    return true;
+}
+
+struct TaskInputs {
+    std::shared_ptr<AppState> app;
+    EmitEvent emit;
+    SyncStartArgs args;
+    std::shared_ptr<SyncControl> control;
+    SyncEnvironment env;
+};
+
+void run_sync_task(TaskInputs in) {
+    const SyncJob job{in.args.game_id, in.args.title, usable_token(in.args.token), in.args.verify.value_or(false)};
+    ProgressReporter reporter(job.game_id, sink_for(in.emit), in.env.clock);
+    // The engine's state lives only inside this call, so it is released when it returns.
+    EngineResult result = sync_game(*in.app, job, *in.control, reporter, in.env);
+
+    // A cancelled download is gone before the game leaves the registry, so a new sync of the
+    // game cannot start while its folder is still being deleted.
+    const auto* error = std::get_if<SyncError>(&result);
+    if (error && error->kind == SyncError::Kind::Cancelled) discard_cancelled_download(*in.app, job.game_id);
+    in.app->active_syncs.with([&](auto& syncs) { syncs.erase(job.game_id); });
+
+    reporter.set_speed(0);
+    if (const auto* outcome = std::get_if<SyncOutcome>(&result)) {
+        reporter.set_done_uncounted(reporter.total());
+        reporter.emit_progress(Phase::Done, success_sentence(job.title, *outcome), std::nullopt, *outcome);
+        return;
+    }
+    switch (error->kind) {
+        case SyncError::Kind::Paused: reporter.emit_progress(Phase::Paused); break;
+        case SyncError::Kind::Cancelled: reporter.emit_progress(Phase::Cancelled); break;
+        case SyncError::Kind::SignedOut:
+            reporter.emit_progress(Phase::Error, "Your session has ended. Sign in again to download.",
+                                   ProgressCode::SignedOut);
+            break;
+        case SyncError::Kind::NotOwned:
+            reporter.emit_progress(Phase::Error, "You don't own this game yet. Buy it to download it.",
+                                   ProgressCode::NotOwned);
+            break;
+        case SyncError::Kind::Failed: reporter.emit_progress(Phase::Error, error->sentence); break;
+    }
+}
+
+Result<void> start_sync(const SyncEnvironment& env, std::shared_ptr<AppState> app, EmitEvent emit,
+                        SyncStartArgs args) {
+    if (!is_valid_game_id(args.game_id)) return make_error("Invalid game id");
+    auto control = std::make_shared<SyncControl>();
+    const bool added = app->active_syncs.with([&](auto& syncs) { return syncs.try_emplace(args.game_id, control).second; });
+    if (!added) return make_error("This game is already downloading");
+    spawn_task([in = TaskInputs{std::move(app), std::move(emit), std::move(args), std::move(control), env}]() mutable {
+        run_sync_task(std::move(in));
+    });
+    return {};
+}
+
+void request(AppState& app, const std::string& game_id, SyncRequest what, bool& found) {
+    app.active_syncs.with([&](auto& syncs) {
+        auto it = syncs.find(game_id);
+        found = it != syncs.end();
+        if (found) it->second->request.exchange(what);
+    });
+}
+
+}  // namespace
+
+std::optional<std::string> usable_token(std::optional<std::string> token) {
+    if (!token || is_blank(*token)) return std::nullopt;
+    return token;
+}
+
+void discard_cancelled_download(AppState& app, const std::string& game_id) {
+    if (!is_valid_game_id(game_id)) return;
+    const auto game = game_folder(app, game_id);
+    const bool installed = app.installed_games.with([&](const InstalledGames& games) { return games.contains(game_id); });
+    if (installed) {
+        (void)remove_tree_no_follow(staging_folder(game));
+        return;
+    }
+    if (launcher_created_folder(game)) {
+        (void)remove_game_folder(game);
+        return;
+    }
+    // The folder was there before the launcher: only its metadata goes, and the folder
+    // itself only if nothing else is left in it.
+    struct stat st;
+    if (::lstat(metadata_folder(game).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    (void)remove_tree_no_follow(metadata_folder(game));
+    ::rmdir(game.c_str());
+}
+
+SyncCommands commands(SyncEnvironment env) {
+    SyncCommands out;
+    out.start_sync = [env](std::shared_ptr<AppState> app, EmitEvent emit, SyncStartArgs args) {
+        return start_sync(env, std::move(app), std::move(emit), std::move(args));
+    };
+    out.pause_sync = [](AppState& app, const std::string& game_id) -> Result<void> {
+        bool found = false;
+        request(app, game_id, SyncRequest::Pause, found);
+        return {};
+    };
+    out.cancel_sync = [](std::shared_ptr<AppState> app, EmitEvent emit, const std::string& game_id) -> Result<void> {
+        bool found = false;
+        request(*app, game_id, SyncRequest::Cancel, found);
+        if (found) return {};
+        discard_cancelled_download(*app, game_id);
+        sink_for(std::move(emit))(cancelled_without_sync(game_id));
+        return {};
+    };
+    return out;
+}
+
+}  // namespace qm::sync

@@ -1,0 +1,167 @@
+// The manifest request and its validation, and the safe forms of placing and removing files.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "sync_harness.h"
+#include "watchdog.h"
+
+namespace qm::sync::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using http::testing::Watchdog;
+
+json file(const std::string& path, const std::string& text) { return {{"path", path}, {"text", text}}; }
+
+json release(const std::string& version, json files) {
+    return {{"gameId", "quill-test"}, {"version", version}, {"executable", "run"}, {"files", std::move(files)}};
+}
+
+TEST_F(SyncTest, ManifestAnswersBecomeSentences) {
+    struct Row {
+        const char* why;
+        std::string game;
+        json fault;
+        std::string message;
+        std::optional<std::string> code;
+    };
+    const std::vector<Row> rows = {
+        {"a game the server does not know", "no-such-game", nullptr,
+         "The server has no downloadable release for this game (404 Not Found)", {}},
+        {"the token refused", "moss-harbor", {{"kind", "status"}, {"status", 401}},
+         "Your session has ended. Sign in again to download.", "signed_out"},
+        {"a game the account does not own", "ember-vale", nullptr,
+         "You don't own this game yet. Buy it to download it.", "not_owned"},
+        {"a body that is no manifest", "moss-harbor", {{"kind", "status"}, {"status", 200}, {"body", "{\"gameId\":1}"}},
+         "The server sent a file list this launcher cannot read", {}},
+        {"a status with no registered phrase", "moss-harbor", {{"kind", "status"}, {"status", 599}},
+         "The server has no downloadable release for this game (599 <unknown status code>)", {}},
+    };
+    for (const auto& row : rows) {
+        Watchdog watchdog(60s, row.why);
+        ASSERT_TRUE(studio->reset().ok());
+        if (!row.fault.is_null()) {
+            json f = row.fault;
+            f["path"] = "/api/games/" + row.game + "/manifest";
+            fault(f);
+        }
+        events.clear();
+        const auto last = sync(row.game);
+        EXPECT_EQ(last["phase"], "error") << row.why;
+        EXPECT_EQ(last["message"], row.message) << row.why << "\n" << log_text();
+        EXPECT_EQ(last["code"].is_null() ? std::optional<std::string>{} : last["code"].get<std::string>(), row.code)
+            << row.why;
+        EXPECT_FALSE(std::filesystem::exists(game_dir(row.game))) << row.why << ": nothing is written before the folders";
+    }
+}
+
+TEST_F(SyncTest, UnreachableServerIsNamed) {
+    Watchdog watchdog(60s, "UnreachableServerIsNamed");
+    app->settings.with([](Settings& s) { s.server_url = "https://127.0.0.1:1"; });
+    EXPECT_EQ(sync("moss-harbor")["message"], "Cannot reach the Quillmarsh server at https://127.0.0.1:1");
+}
+
+TEST_F(SyncTest, UnsafeOrIncorrectReleasesAreRefused) {
+    struct Row {
+        const char* why;
+        json files;
+        std::string executable;
+        std::string message;
+    };
+    const std::string sha(64, 'A');
+    const std::vector<Row> rows = {
+        {"a path that climbs out", {file("a/../b", "x")}, "run", "The release contains an unsafe path: a/../b"},
+        {"a path with a control character", {file("a\x01z", "x")}, "run",
+         "The release contains an unsafe path: a\x01z"},
+        {"a path into the metadata folder", {file(".QVX/verified.json", "x")}, "run",
+         "The release contains an unsafe path: .QVX/verified.json"},
+        {"a checksum of 63 digits", {{{"path", "a"}, {"text", "x"}, {"sha256Override", std::string(63, 'a')}}}, "run",
+         "The release lists a incorrectly"},
+        {"paths that differ in letter case", {file("Data/A.pak", "x"), file("data/a.pak", "y")}, "run",
+         "The release lists data/a.pak incorrectly"},
+        {"a start file that climbs out", {file("a", "x")}, "..", "The release has an unsafe start file path"},
+        {"a file that is also a folder", {file("a", "x"), file("a/b", "y")}, "run",
+         "The server sent a file list this launcher cannot read"},
+        {"one checksum with two sizes",
+         {{{"path", "a"}, {"text", "x"}, {"sha256Override", sha}},
+          {{"path", "b"}, {"text", "yy"}, {"sha256Override", sha}}},
+         "run", "The server sent a file list this launcher cannot read"},
+    };
+    for (const auto& row : rows) {
+        Watchdog watchdog(60s, row.why);
+        json r = release("1.0", row.files);
+        r["executable"] = row.executable;
+        publish(r);
+        events.clear();
+        const auto last = sync("quill-test");
+        EXPECT_EQ(last["message"], row.message) << row.why;
+        EXPECT_TRUE(requests("/files/").empty()) << row.why;
+    }
+}
+
+TEST_F(SyncTest, ListedFileNamedLikeAPartFileIsKept) {
+    Watchdog watchdog(60s, "ListedFileNamedLikeAPartFileIsKept");
+    publish(release("1.0", {file("run", "r"), file("x.dat", "data"), file("x.dat.part", "also listed")}));
+    ASSERT_EQ(sync("quill-test")["phase"], "done");
+    EXPECT_EQ(tree(game_dir("quill-test")), (std::vector<std::string>{"run=1", "x.dat.part=11", "x.dat=4"}));
+}
+
+TEST_F(SyncTest, FileBecomesFolderAndFolderBecomesFile) {
+    Watchdog watchdog(60s, "FileBecomesFolderAndFolderBecomesFile");
+    publish(release("1.0", {file("run", "r"), file("a", "file a"), file("b/c", "in b"), file("b/d/e", "deep")}));
+    ASSERT_EQ(sync("quill-test")["phase"], "done");
+    publish(release("2.0", {file("run", "r"), file("a/inner", "now a folder"), file("b", "now a file")}));
+    const auto done = sync("quill-test");
+    ASSERT_EQ(done["phase"], "done") << done.dump();
+    EXPECT_EQ(tree(game_dir("quill-test")), (std::vector<std::string>{"a/inner=12", "b=10", "run=1"}));
+}
+
+TEST_F(SyncTest, FolderHoldingUserFilesIsNotReplacedByAFile) {
+    Watchdog watchdog(60s, "FolderHoldingUserFilesIsNotReplacedByAFile");
+    publish(release("1.0", {file("run", "r"), file("b/c", "in b")}));
+    ASSERT_EQ(sync("quill-test")["phase"], "done");
+    write_all(game_dir("quill-test") / "b" / "save.dat", "my save");
+    publish(release("2.0", {file("run", "r"), file("b", "now a file")}));
+    const auto last = sync("quill-test");
+    EXPECT_EQ(last["phase"], "error");
+    EXPECT_EQ(read_all(game_dir("quill-test") / "b" / "save.dat"), "my save");
+}
+
+TEST_F(SyncTest, LinksInsideTheGameFolderAreNeverFollowed) {
+    Watchdog watchdog(60s, "LinksInsideTheGameFolderAreNeverFollowed");
+    const auto outside = root / "outside";
+    write_all(outside / "old.txt", "not the game's");
+    write_all(outside / "victim", "precious");
+    publish(release("1.0", {file("run", "r"), file("dir/old.txt", "old"), file("one", "same"), file("two", "same")}));
+    ASSERT_EQ(sync("quill-test")["phase"], "done");
+    const auto game = game_dir("quill-test");
+    // The folder of a dropped file, and a copy target, are links to the user's files.
+    std::filesystem::remove_all(game / "dir");
+    std::filesystem::create_directory_symlink(outside, game / "dir");
+    std::filesystem::remove(game / "one");
+    std::filesystem::create_symlink(outside / "victim", game / "one");
+    publish(release("2.0", {file("run", "r"), file("one", "same"), file("two", "same")}));
+    const auto done = sync("quill-test");
+    ASSERT_EQ(done["phase"], "done") << done.dump();
+    EXPECT_EQ(read_all(outside / "old.txt"), "not the game's");
+    EXPECT_EQ(read_all(outside / "victim"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(game / "one"));
+    EXPECT_EQ(read_all(game / "one"), "same");
+}
+
+TEST_F(SyncTest, FileChangedOnDiskIsCheckedAgainAndCacheDropsIt) {
+    Watchdog watchdog(60s, "FileChangedOnDiskIsCheckedAgainAndCacheDropsIt");
+    publish(release("1.0", {file("run", "r"), file("a", "aaaa")}));
+    ASSERT_EQ(sync("quill-test")["phase"], "done");
+    std::filesystem::remove(game_dir("quill-test") / "a");
+    std::filesystem::create_directory(game_dir("quill-test") / "a");  // a folder where a file belongs
+    const auto done = sync("quill-test");
+    ASSERT_EQ(done["phase"], "done") << done.dump();
+    EXPECT_EQ(done["outcome"]["kind"], "repaired");
+    EXPECT_EQ(read_all(game_dir("quill-test") / "a"), "aaaa");
+}
+
+}  // namespace
+}  // namespace qm::sync::testing
