@@ -30,6 +30,7 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
     T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
 
     const Error& error() const& { assert(!ok()); return std::get<1>(data_); }
     Error&& error() && { assert(!ok()); return std::get<1>(std::move(data_)); }

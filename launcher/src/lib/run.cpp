@@ -1,6 +1,5 @@
 #include "lib/run.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "lib/dispatch_command.h"
 #include "lib/http/http_client.h"
 #include "lib/setup_app.h"
+#include "lib/update_fetch.h"
 #include "shell/shell.h"
 #include "shell/updater_plugin.h"
 
@@ -23,33 +23,12 @@ namespace {
     std::exit(101);
 }
 
-// The updater's feed and download go through the launcher's own HTTP client, which keeps
-// redirects on https; the shell defines what it needs because it may not include launcher code.
-class HttpUpdateDownload final : public shell::UpdateDownload {
-public:
-    explicit HttpUpdateDownload(http::Response response) : response_(std::move(response)) {}
-    int status() const override { return response_.status(); }
-    std::optional<std::uint64_t> content_length() const override {
-        auto text = response_.header("Content-Length");
-        std::uint64_t length = 0;
-        if (!text || text->empty()) return std::nullopt;
-        auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), length);
-        if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
-        return length;
-    }
-    Result<std::string> read_some() override { return response_.read_some(); }
-
-private:
-    http::Response response_;
-};
-
 shell::UpdateFetch update_fetch() {
     return [](const std::string& url,
               std::optional<std::chrono::milliseconds> timeout) -> Result<std::unique_ptr<shell::UpdateDownload>> {
         static const auto client = http::HttpClient::create(http::launcher_client_config());
         if (!client) return client.error();
-        QM_TRY(auto response, client->send({.url = url, .timeout = timeout}));
-        return std::unique_ptr<shell::UpdateDownload>(std::make_unique<HttpUpdateDownload>(std::move(response)));
+        return open_update_download(*client, url, timeout);
     };
 }
 

@@ -19,7 +19,7 @@
 #include "sync/file_hash.h"
 #include "sync/metadata_paths.h"
 #include "sync/server_answers.h"
-#include "sync/status_text.h"
+#include "lib/http/status_text.h"
 
 namespace qm::sync {
 

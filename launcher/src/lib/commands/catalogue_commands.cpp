@@ -8,7 +8,7 @@
 #include "lib/commands/passed_on_json.h"
 #include "lib/commands/server_exchange.h"
 #include "lib/commands/session_token.h"
-#include "lib/commands/status_text.h"
+#include "lib/http/status_text.h"
 #include "lib/game_id.h"
 
 namespace qm {

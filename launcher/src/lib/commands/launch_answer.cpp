@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lib/commands/status_text.h"
+#include "lib/http/status_text.h"
 
 namespace qm {
 

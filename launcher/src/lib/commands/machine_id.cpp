@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "lib/commands/session_token.h"
+#include "lib/text/unicode_space.h"
 #include "platform/machine_id.h"
 
 namespace qm {

@@ -10,7 +10,4 @@ namespace qm {
 // white space (in the Unicode sense); otherwise the token unchanged, not trimmed.
 std::optional<std::string> usable_token(const std::optional<std::string>& token);
 
-// The text without Unicode white space at either end.
-std::string_view trim_unicode_space(std::string_view text);
-
 }  // namespace qm

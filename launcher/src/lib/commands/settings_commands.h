@@ -12,7 +12,4 @@ Settings get_settings(AppState& state);
 // Takes the already decoded `settings` argument.
 Result<Settings> save_settings(AppState& state, Settings requested);
 
-// Unicode white space removed at both ends of a UTF-8 text.
-std::string trim_unicode_space(std::string_view text);
-
 }  // namespace qm

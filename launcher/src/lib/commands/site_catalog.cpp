@@ -3,7 +3,7 @@
 #include "lib/commands/catalogue_commands.h"
 #include "lib/commands/server_exchange.h"
 #include "lib/commands/site_address.h"
-#include "lib/commands/status_text.h"
+#include "lib/http/status_text.h"
 #include "lib/http/http_error.h"
 #include "platform/path_text.h"
 

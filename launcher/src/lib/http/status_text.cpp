@@ -1,18 +1,18 @@
-#include "sync/status_text.h"
+#include "lib/http/status_text.h"
 
 #include <string_view>
 
-namespace qm::sync {
+namespace qm {
 
 namespace {
 
-std::string_view reason_phrase(int status) {
-    switch (status) {
+// The IANA HTTP Status Code Registry (RFC 9110 and its successors).
+std::string_view reason_phrase(int code) {
+    switch (code) {
         case 100: return "Continue";
         case 101: return "Switching Protocols";
         case 102: return "Processing";
         case 103: return "Early Hints";
-        case 104: return "Upload Resumption Supported";
         case 200: return "OK";
         case 201: return "Created";
         case 202: return "Accepted";
@@ -76,6 +76,6 @@ std::string_view reason_phrase(int status) {
 
 }  // namespace
 
-std::string status_text(int status) { return std::to_string(status) + " " + std::string(reason_phrase(status)); }
+std::string status_text(int code) { return std::to_string(code) + " " + std::string(reason_phrase(code)); }
 
-}  // namespace qm::sync
+}  // namespace qm

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The sync engine against reference tools on the same data, on loopback:
+#   a full verify of about 2 GB          against openssl dgst -sha256     (goal: ratio >= 0.9)
+#   a re-check of 20,000 cached files    against a find stat walk          (goal: <= 2x per file)
+#   a 1 GB download from nginx           against curl -o                   (goal: ratio >= 0.9)
+#   2,000 small files from nginx         against curl, one connection      (goal: ratio >= 0.8)
+#   the peak memory of a 2 GB sync       against an idle run of the driver (goal: < 64 MB above)
+# nginx, started here with its own config, serves the manifests and the files: the engine
+# takes both from the one server address, so the curl runs fetch from that same nginx.
+# Usage: bench/sync.sh [BUILD_DIR]   (SCALE=0.01 for a quick run on less data)
+set -euo pipefail
+build=${1:-build}
+scale=${SCALE:-1}
+
+nginx=$(command -v nginx || echo /usr/sbin/nginx)
+for tool in "$nginx" curl openssl find; do
+  command -v "$tool" >/dev/null || { echo "sync: needs $tool" >&2; exit 1; }
+done
+cmake --build "$build" --target bench_sync >/dev/null
+driver=$(cd "$build" && pwd)/bench/bench_sync
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/qm-bench-sync.XXXXXX")
+nginx_pid=
+cleanup() {
+  if [[ -n $nginx_pid ]]; then kill "$nginx_pid" 2>/dev/null || true; wait "$nginx_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+n() { awk -v s="$scale" -v v="$1" 'BEGIN { r = int(v * s); print (r < 1 ? 1 : r) }'; }
+now() { date +%s.%N; }
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.6f", b - a }'; }
+field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
+# Runs the driver; stops the benchmark when the sync did not end "done".
+drive() {
+  local line
+  line=$("$driver" "$@") || { echo "sync: the engine failed: $line" >&2; cat "$work/nginx/error.log" >&2; exit 1; }
+  echo "$line"
+}
+
+# nginx as the nginx tests start it: in the foreground, one worker, everything in the temp folder.
+mkdir -p "$work/nginx/root" "$work/nginx/temp" "$work/data" "$work/install"
+for try in 1 2 3 4 5; do
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  t=$work/nginx/temp
+  cat >"$work/nginx/nginx.conf" <<EOF
+daemon off;
+master_process off;
+worker_processes 1;
+error_log $work/nginx/error.log;
+pid $work/nginx/nginx.pid;
+events { worker_connections 64; }
+http {
+  access_log off;
+  client_body_temp_path $t; proxy_temp_path $t; fastcgi_temp_path $t; uwsgi_temp_path $t; scgi_temp_path $t;
+  default_type application/octet-stream;
+  sendfile on;
+  keepalive_requests 100000;
+  server { listen 127.0.0.1:$port; root $work/nginx/root; }
+}
+EOF
+  "$nginx" -p "$work/nginx" -c "$work/nginx/nginx.conf" &
+  nginx_pid=$!
+  for _ in $(seq 100); do
+    if curl -s -o /dev/null "http://127.0.0.1:$port/"; then break; fi
+    sleep 0.05
+  done
+  if curl -s -o /dev/null "http://127.0.0.1:$port/"; then break; fi
+  kill "$nginx_pid" 2>/dev/null || true; wait "$nginx_pid" 2>/dev/null || true; nginx_pid=
+done
+[[ -n $nginx_pid ]] || { echo "sync: nginx did not start" >&2; cat "$work/nginx/error.log" >&2; exit 1; }
+server=http://127.0.0.1:$port
+root=$work/nginx/root
+
+verdict() { awk -v r="$1" -v g="$2" -v op="$3" 'BEGIN { ok = (op == ">=" ? r >= g : r <= g); print (ok ? "met" : "NOT met") }'; }
+report() {  # name ratio op goal
+  printf "%-36s ratio %6.2f   goal %s %s: %s\n" "$1" "$2" "$3" "$4" "$(verdict "$2" "$4" "$3")"
+}
+results=()
+
+# --- A 2 GB sync: its peak memory; then a full verify of the same files -----------------------
+big=$(n 1073741824); mid=$(n 67108864)
+"$driver" make "$root" bench-big "1x$big" "16x$mid" >/dev/null
+idle=$(drive idle "$work/data" "$work/install" "$server")
+synced=$(drive sync "$work/data" "$work/install" "$server" bench-big)
+idle_kb=$(field peak_kb "$idle"); sync_kb=$(field peak_kb "$synced")
+bytes=$((big + 16 * mid))
+echo "2 GB sync: $bytes bytes in 17 files, $(field seconds "$synced") s, peak RSS $sync_kb kB (idle driver $idle_kb kB)"
+
+files=$(find "$work/install/bench-big" -name '*.bin' | sort)
+cat $files >/dev/null  # both sides read from the page cache
+start=$(now); openssl dgst -sha256 $files >/dev/null; ssl_s=$(since "$start")
+verified=$(drive sync "$work/data" "$work/install" "$server" bench-big verify)
+verify_s=$(field seconds "$verified")
+awk -v b="$bytes" -v o="$verify_s" -v r="$ssl_s" 'BEGIN {
+  printf "full verify, launcher     : %8.1f MB/s (%.3f s)\n", b / o / 1e6, o
+  printf "openssl dgst -sha256      : %8.1f MB/s (%.3f s)\n", b / r / 1e6, r }'
+ratio=$(awk -v o="$verify_s" -v r="$ssl_s" 'BEGIN { print r / o }')
+results+=("$(report "verify 2 GB / openssl" "$ratio" ">=" 0.9)")
+memory_mb=$(awk -v s="$sync_kb" -v i="$idle_kb" 'BEGIN { print (s - i) / 1024 }')
+printf "peak memory of the 2 GB sync: %.1f MB above idle\n" "$memory_mb"
+results+=("$(printf "%-36s %6.1f MB   goal < 64 MB: %s" "2 GB sync peak RSS above idle" "$memory_mb" \
+  "$(awk -v m="$memory_mb" 'BEGIN { print (m < 64 ? "met" : "NOT met") }')")")
+rm -rf "$work/install/bench-big" "$root/files/bench-big" "$work/data"/* 2>/dev/null || true
+
+# --- A 1 GB download: the engine against curl -o from the same nginx -------------------------
+one=$(n 1073741824)
+"$driver" make "$root" bench-one "1x$one" >/dev/null
+url=$server/files/bench-one/1.0/data/g0/0.bin
+start=$(now); curl -sf -o "$work/curl.bin" "$url"; curl_s=$(since "$start")
+rm -f "$work/curl.bin"
+one_sync=$(drive sync "$work/data" "$work/install" "$server" bench-one)
+one_s=$(field seconds "$one_sync")
+awk -v b="$one" -v o="$one_s" -v r="$curl_s" 'BEGIN {
+  printf "1 GB download, launcher   : %8.1f MB/s (%.3f s, fetch, hash, flush, install)\n", b / o / 1e6, o
+  printf "curl -o                   : %8.1f MB/s (%.3f s)\n", b / r / 1e6, r }'
+results+=("$(report "1 GB download / curl -o" "$(awk -v o="$one_s" -v r="$curl_s" 'BEGIN { print r / o }')" ">=" 0.9)")
+rm -rf "$work/install/bench-one" "$root/files/bench-one"
+
+# --- 2,000 small files: the engine against curl fetching the same list over one connection ---
+count=$(n 2000)
+"$driver" make "$root" bench-small "${count}x16384" >/dev/null
+mkdir -p "$work/curl"
+for ((i = 0; i < count; i++)); do
+  printf 'url = "%s/files/bench-small/1.0/data/g0/%d.bin"\noutput = "%s/curl/%d.bin"\n' "$server" "$i" "$work" "$i"
+done >"$work/curl.list"
+start=$(now); curl -sf --config "$work/curl.list"; curl_s=$(since "$start")
+[[ $(find "$work/curl" -type f | wc -l) -eq $count ]] || { echo "sync: curl fetched too few files" >&2; exit 1; }
+small=$(drive sync "$work/data" "$work/install" "$server" bench-small)
+small_s=$(field seconds "$small")
+awk -v c="$count" -v o="$small_s" -v r="$curl_s" 'BEGIN {
+  printf "%d files of 16 KiB, launcher: %8.0f files/s (%.3f s)\n", c, c / o, o
+  printf "curl, one connection        : %8.0f files/s (%.3f s)\n", c / r, r }'
+results+=("$(report "small files / curl" "$(awk -v o="$small_s" -v r="$curl_s" 'BEGIN { print r / o }')" ">=" 0.8)")
+rm -rf "$work/install/bench-small" "$root/files/bench-small" "$work/curl"
+
+# --- 20,000 unchanged cached files: a second sync against a stat walk -------------------------
+count=$(n 20000)
+"$driver" make "$root" bench-many "${count}x256" >/dev/null
+drive sync "$work/data" "$work/install" "$server" bench-many >/dev/null  # installs and caches them
+find "$work/install/bench-many" -type f -printf '%s %T@ %i\n' >/dev/null  # warm
+start=$(now); find "$work/install/bench-many" -type f -printf '%s %T@ %i\n' >/dev/null; walk_s=$(since "$start")
+again=$(drive sync "$work/data" "$work/install" "$server" bench-many)
+again_s=$(field seconds "$again")
+awk -v c="$count" -v o="$again_s" -v r="$walk_s" 'BEGIN {
+  printf "re-check of %d cached files : %6.2f us per file (%.3f s, manifest fetch included)\n", c, o / c * 1e6, o
+  printf "find stat walk                : %6.2f us per file (%.3f s)\n", r / c * 1e6, r }'
+results+=("$(report "cached re-check / stat walk" "$(awk -v o="$again_s" -v r="$walk_s" 'BEGIN { print o / r }')" "<=" 2)")
+
+echo
+echo "sync benchmarks (scale $scale), launcher against the reference on the same data:"
+printf '  %s\n' "${results[@]}"
