@@ -4,3 +4,4 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 "$here/assets_decode.sh" "$build"
+"$here/sync.sh" "$build"

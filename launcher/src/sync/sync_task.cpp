@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "lib/commands/local_commands.h"
+#include "lib/commands/session_token.h"
 #include "lib/game_id.h"
 #include "lib/runtime.h"
 #include "platform/remove_tree.h"
@@ -29,33 +30,6 @@ ProgressSink sink_for(EmitEvent emit) {
             // An event that cannot be sent never changes the sync.
         }
     };
-}
-
-// White space in the Unicode sense (the White_Space property), decoded from UTF-8.
-bool is_blank(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::uint32_t cp = 0;
-        std::size_t length = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F, length = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F, length = 3;
-        } else {
-            return false;  // nothing above U+FFFF is white space
-        }
-        if (i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        const bool space = (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-                           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
-                           cp == 0x205F || cp == 0x3000;
-        if (!space) return false;
-        i += length;
-    }
-    return true;
 }
 
 struct TaskInputs {
@@ -120,11 +94,6 @@ void request(AppState& app, const std::string& game_id, SyncRequest what, bool& 
 }
 
 }  // namespace
-
-std::optional<std::string> usable_token(std::optional<std::string> token) {
-    if (!token || is_blank(*token)) return std::nullopt;
-    return token;
-}
 
 void discard_cancelled_download(AppState& app, const std::string& game_id) {
     if (!is_valid_game_id(game_id)) return;

@@ -17,7 +17,4 @@ SyncCommands commands(SyncEnvironment env = {});
 // metadata folder. Errors are ignored.
 void discard_cancelled_download(AppState& app, const std::string& game_id);
 
-// The token as the engine takes it: absent when missing or only white space.
-std::optional<std::string> usable_token(std::optional<std::string> token);
-
 }  // namespace qm::sync

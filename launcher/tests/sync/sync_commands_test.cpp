@@ -1,6 +1,7 @@
 // The three sync commands and the registry of running syncs.
 #include <gtest/gtest.h>
 
+#include "lib/commands/session_token.h"
 #include "sync/sync_task.h"
 #include "sync_harness.h"
 #include "watchdog.h"
