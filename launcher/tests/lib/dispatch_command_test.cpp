@@ -75,26 +75,17 @@ TEST(CommandArguments, SettingsAreReadByTheRecordRules) {
 #include "lib/dispatch_command.h"
 #include "lib/setup_app.h"
 #include "shell/shell.h"
+#include "test_app.h"
 
 namespace qm {
 namespace {
-
-constexpr unsigned char kPage[] = {0};
-constexpr shell::Asset kAssets[] = {{"/index.html", kPage}};
 
 class DispatchTest : public testing::TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        shell::Context context;
-        context.identifier = "test.launcher";
-        context.window.label = "main";
-        context.window.url = "index.html";
-        context.window.width = context.window.height = 100;
-        context.assets.assets = kAssets;
-        auto app = shell::Builder().build(std::move(context));
-        ASSERT_TRUE(app.ok()) << app.error().message;
-        handle.emplace(app->handle());
+        handle = testing::test_app_handle();
+        ASSERT_TRUE(handle);
         auto state = load_app_state(dir / "data", [&]() -> Result<std::filesystem::path> { return dir / "home"; });
         ASSERT_TRUE(state.ok());
         handle->manage(state.value());

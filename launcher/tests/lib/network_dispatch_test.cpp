@@ -5,27 +5,18 @@
 #include "network_command_test.h"
 #include "recording_responder.h"
 #include "shell/shell.h"
+#include "test_app.h"
 
 namespace qm {
 namespace {
-
-constexpr unsigned char kPage[] = {0};
-constexpr shell::Asset kAssets[] = {{"/index.html", kPage}};
 
 class NetworkDispatch : public testing::NetworkCommandTest {
 protected:
     void SetUp() override {
         NetworkCommandTest::SetUp();
         if (HasFatalFailure()) return;
-        shell::Context context;
-        context.identifier = "test.launcher";
-        context.window.label = "main";
-        context.window.url = "index.html";
-        context.window.width = context.window.height = 100;
-        context.assets.assets = kAssets;
-        auto app = shell::Builder().build(std::move(context));
-        ASSERT_TRUE(app.ok()) << app.error().message;
-        handle.emplace(app->handle());
+        handle = testing::test_app_handle();
+        ASSERT_TRUE(handle);
         handle->manage(state);
         install({.game_id = "moss-harbor", .title = "Moss Harbor", .version = "1.0.0", .executable = "start",
                  .install_path = (dir / "games" / "moss-harbor").string()});
