@@ -38,7 +38,7 @@ bench: deps
 # The unit suites built with the address and undefined-behaviour sanitizers.
 sanitize: deps
 	@$(MAKE) --no-print-directory build BUILD_DIR=build-sanitize CMAKE_FLAGS="-DQM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
-	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+	@cd build-sanitize && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize dist
