@@ -13,7 +13,7 @@ build=${1:-build}
 scale=${SCALE:-1}
 
 nginx=$(command -v nginx || echo /usr/sbin/nginx)
-for tool in "$nginx" curl openssl find; do
+for tool in "$nginx" curl openssl find python3; do
   command -v "$tool" >/dev/null || { echo "sync: needs $tool" >&2; exit 1; }
 done
 cmake --build "$build" --target bench_sync >/dev/null
@@ -66,7 +66,8 @@ EOF
     if curl -s -o /dev/null "http://127.0.0.1:$port/"; then break; fi
     sleep 0.05
   done
-  if curl -s -o /dev/null "http://127.0.0.1:$port/"; then break; fi
+  # Alive too: another program may have taken the port first.
+  if kill -0 "$nginx_pid" 2>/dev/null && curl -s -o /dev/null "http://127.0.0.1:$port/"; then break; fi
   kill "$nginx_pid" 2>/dev/null || true; wait "$nginx_pid" 2>/dev/null || true; nginx_pid=
 done
 [[ -n $nginx_pid ]] || { echo "sync: nginx did not start" >&2; cat "$work/nginx/error.log" >&2; exit 1; }
@@ -109,12 +110,15 @@ one=$(n 1073741824)
 "$driver" make "$root" bench-one "1x$one" >/dev/null
 url=$server/files/bench-one/1.0/data/g0/0.bin
 start=$(now); curl -sf -o "$work/curl.bin" "$url"; curl_s=$(since "$start")
+# For reading the gap only: the engine flushes what it downloaded, curl -o does not.
+start=$(now); sync "$work/curl.bin"; flush_s=$(since "$start")
 rm -f "$work/curl.bin"
 one_sync=$(drive sync "$work/data" "$work/install" "$server" bench-one)
 one_s=$(field seconds "$one_sync")
-awk -v b="$one" -v o="$one_s" -v r="$curl_s" 'BEGIN {
+awk -v b="$one" -v o="$one_s" -v r="$curl_s" -v f="$flush_s" 'BEGIN {
   printf "1 GB download, launcher   : %8.1f MB/s (%.3f s, fetch, hash, flush, install)\n", b / o / 1e6, o
-  printf "curl -o                   : %8.1f MB/s (%.3f s)\n", b / r / 1e6, r }'
+  printf "curl -o                   : %8.1f MB/s (%.3f s)\n", b / r / 1e6, r
+  printf "  (flushing curl'"'"'s file afterwards took %.3f s more)\n", f }'
 results+=("$(report "1 GB download / curl -o" "$(awk -v o="$one_s" -v r="$curl_s" 'BEGIN { print r / o }')" ">=" 0.9)")
 rm -rf "$work/install/bench-one" "$root/files/bench-one"
 
@@ -138,7 +142,10 @@ rm -rf "$work/install/bench-small" "$root/files/bench-small" "$work/curl"
 # --- 20,000 unchanged cached files: a second sync against a stat walk -------------------------
 count=$(n 20000)
 "$driver" make "$root" bench-many "${count}x256" >/dev/null
-drive sync "$work/data" "$work/install" "$server" bench-many >/dev/null  # installs and caches them
+first=$(drive sync "$work/data" "$work/install" "$server" bench-many)  # installs and caches them
+printf "first sync of %d small files: %.3f s, peak RSS %d kB (%.1f MB above idle)\n" "$count" \
+  "$(field seconds "$first")" "$(field peak_kb "$first")" \
+  "$(awk -v s="$(field peak_kb "$first")" -v i="$idle_kb" 'BEGIN { print (s - i) / 1024 }')"
 find "$work/install/bench-many" -type f -printf '%s %T@ %i\n' >/dev/null  # warm
 start=$(now); find "$work/install/bench-many" -type f -printf '%s %T@ %i\n' >/dev/null; walk_s=$(since "$start")
 again=$(drive sync "$work/data" "$work/install" "$server" bench-many)
