@@ -3,15 +3,21 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "lib/http/client_config.h"
 #include "lib/http/curl_handles.h"
 #include "lib/http/lane_pool.h"
+#include "lib/http/root_store.h"
 
 namespace qm::http {
 
 struct ClientCore {
+    ClientCore(ClientConfig settings, std::unique_ptr<curl::Share> shared)
+        : config(std::move(settings)), roots(config.root_certificates), share(std::move(shared)) {}
+
     ClientConfig config;
+    RootStore roots;  // reads the text in `config`; outlives the lanes and their connections
     std::unique_ptr<curl::Share> share;  // declared before the lanes: their handles use it
     LanePool lanes;
 };

@@ -16,9 +16,7 @@ Result<HttpClient> HttpClient::create(ClientConfig config) {
     if (config.read_timeout.count() <= 0 || config.connect_timeout.count() <= 0)
         return make_error(ErrorKind::Other, "the HTTP client's timeouts must be positive");
     QM_TRY(auto share, curl::Share::make());
-    auto core = std::make_shared<ClientCore>();
-    core->config = std::move(config);
-    core->share = std::move(share);
+    auto core = std::make_shared<ClientCore>(std::move(config), std::move(share));
     return HttpClient(std::move(core));
 }
 

@@ -29,12 +29,19 @@ std::optional<std::string_view> Response::header(std::string_view name) const {
     return std::nullopt;
 }
 
-Result<std::string> Response::read_some() { return transfer_->read_some(); }
+Result<std::string> Response::read_some() {
+    std::string piece;
+    QM_TRY_VOID(transfer_->read_into(piece));
+    return piece;
+}
+
+Result<void> Response::read_some(std::string& piece) { return transfer_->read_into(piece); }
 
 Result<std::string> Response::read_all(std::size_t limit) {
     std::string body;
+    std::string piece;
     while (true) {
-        QM_TRY(std::string piece, transfer_->read_some());
+        QM_TRY_VOID(transfer_->read_into(piece));
         if (piece.empty()) return body;
         if (piece.size() > limit - body.size())
             return transfer_->abandon(make_error(

@@ -29,6 +29,8 @@ public:
 
     // The next piece of the body; an empty piece means the body has ended.
     Result<std::string> read_some();
+    // The same into `piece`, whose buffer is reused: for long bodies read piece by piece.
+    Result<void> read_some(std::string& piece);
     // The whole body; fails, and stops reading, once it is longer than `limit` bytes.
     Result<std::string> read_all(std::size_t limit);
 

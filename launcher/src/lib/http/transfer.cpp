@@ -31,9 +31,11 @@ Transfer::~Transfer() {
 
 Result<void> Transfer::await_headers() { return pump(Goal::Headers); }
 
-Result<std::string> Transfer::read_some() {
+Result<void> Transfer::read_into(std::string& piece) {
+    piece.clear();
     QM_TRY_VOID(pump(Goal::BodyPiece));
-    return std::exchange(body_, {});
+    piece.swap(body_);
+    return {};
 }
 
 Error Transfer::abandon(Error error) {
@@ -66,6 +68,17 @@ Result<void> Transfer::pump(Goal goal) {
 // allows. The wait only counts from `resumed`: time the caller spends between reads is not
 // a wait for the server.
 void Transfer::step(Goal goal, Clock::time_point resumed) {
+    if (paused_) {
+        // Resuming hands the held-back bytes over at once, possibly pausing again.
+        paused_ = false;
+        touch();
+        const CURLcode resumed_code = curl_easy_pause(lane_.easy.get(), CURLPAUSE_CONT);
+        if (resumed_code != CURLE_OK) {
+            abandon(curl::error_from_code(resumed_code, nullptr));
+            return;
+        }
+        if (reached(goal)) return;
+    }
     int running = 0;
     const CURLMcode performed = curl_multi_perform(lane_.multi.get(), &running);
     if (performed != CURLM_OK) {
@@ -131,11 +144,18 @@ void Transfer::header_line(std::string_view line) {
     if (!interim && !followed) take_final_headers();
 }
 
-void Transfer::body_bytes(std::string_view bytes) {
+bool Transfer::body_bytes(std::string_view bytes) {
     touch();
     // curl hands out no body of an answer it follows, so a body belongs to the final answer.
     if (!headers_ready_) take_final_headers();
+    // One round of curl's work may read many times over; what the caller has not taken yet
+    // stays bounded.
+    if (!body_.empty() && body_.size() + bytes.size() > kPieceLimit) {
+        paused_ = true;
+        return false;
+    }
     body_.append(bytes);
+    return true;
 }
 
 long Transfer::curl_status() const {

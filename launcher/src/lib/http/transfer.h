@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -25,8 +26,10 @@ public:
 
     // Waits until the headers of the final answer, after any redirects, are in.
     Result<void> await_headers();
-    // The next piece of the body; empty once the body has ended.
-    Result<std::string> read_some();
+    // Puts the next piece of the body into `piece`, replacing what it held; an empty piece
+    // once the body has ended. The caller's buffer is kept for later pieces, so a caller that
+    // passes the same few buffers back allocates nothing while it reads.
+    Result<void> read_into(std::string& piece);
     // Ends the exchange with `error`; every later read answers it.
     Error abandon(Error error);
 
@@ -37,6 +40,9 @@ private:
     friend struct TransferCallbacks;
     using Clock = std::chrono::steady_clock;
     enum class Goal { Headers, BodyPiece };
+    // What curl reads from the socket at once, and the most a piece handed out may hold.
+    static constexpr long kReceiveBuffer = 256 * 1024;
+    static constexpr std::size_t kPieceLimit = 1024 * 1024;
 
     Transfer(std::shared_ptr<ClientCore> core, Lane lane, Request request);
     Result<void> configure();
@@ -49,7 +55,8 @@ private:
 
     // What curl hands over.
     void header_line(std::string_view line);
-    void body_bytes(std::string_view bytes);
+    // False when the piece waiting for the caller is full: curl keeps the bytes until then.
+    bool body_bytes(std::string_view bytes);
     long curl_status() const;
     void take_final_headers();
     void touch() { last_activity_ = Clock::now(); }
@@ -73,6 +80,7 @@ private:
     int status_ = 0;
     Headers headers_;
     std::string body_;  // received and not yet handed out
+    bool paused_ = false;  // curl holds back the body until the caller has taken body_
     bool done_ = false;
     std::optional<Error> failure_;
 };

@@ -18,8 +18,7 @@ struct TransferCallbacks {
     }
 
     static size_t body(char* data, size_t size, size_t count, void* self) {
-        static_cast<Transfer*>(self)->body_bytes({data, size * count});
-        return size * count;
+        return static_cast<Transfer*>(self)->body_bytes({data, size * count}) ? size * count : CURL_WRITEFUNC_PAUSE;
     }
 
     // The connection is ready and the request is about to be sent: the answer's wait begins.
@@ -34,6 +33,10 @@ struct TransferCallbacks {
     static int resolving(void*, void*, void* self) {
         static_cast<Transfer*>(self)->read_clock_running_ = false;
         return 0;
+    }
+
+    static CURLcode tls_context(CURL*, void* context, void* roots) {
+        return static_cast<const RootStore*>(roots)->install_into(context) ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
     }
 
     // Also keeps connections out of the programs the launcher starts: curl's own sockets
@@ -64,11 +67,6 @@ Result<void> Transfer::configure() {
     header_list_.reset(list);
     if (!listed) return make_error(ErrorKind::Other, "out of memory while listing the request headers");
 
-    curl_blob roots{};
-    roots.data = const_cast<char*>(config.root_certificates.data());
-    roots.len = config.root_certificates.size();
-    roots.flags = CURL_BLOB_NOCOPY;  // the client's settings outlive every transfer
-
     CURLcode code = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
         if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
@@ -88,15 +86,21 @@ Result<void> Transfer::configure() {
     if (request_.timeout) set(CURLOPT_TIMEOUT_MS, static_cast<long>(request_.timeout->count()));
     set(CURLOPT_MAXAGE_CONN, static_cast<long>(config.idle_connection_lifetime.count()));
     set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    // Only the compiled-in roots: no system folder of certificates may add to them.
-    set(CURLOPT_CAINFO_BLOB, &roots);
+    // Only the compiled-in roots: no system file or folder of certificates may add to them.
+    // The store replaces whatever curl set up, for a server's and for a proxy's connection.
+    set(CURLOPT_CAINFO, static_cast<char*>(nullptr));
     set(CURLOPT_CAPATH, static_cast<char*>(nullptr));
-    set(CURLOPT_PROXY_CAINFO_BLOB, &roots);
+    set(CURLOPT_PROXY_CAINFO, static_cast<char*>(nullptr));
     set(CURLOPT_PROXY_CAPATH, static_cast<char*>(nullptr));
+    set(CURLOPT_SSL_CTX_FUNCTION, &TransferCallbacks::tls_context);
+    set(CURLOPT_SSL_CTX_DATA, &core_->roots);
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     set(CURLOPT_HTTPHEADER, header_list_.get());
     set(CURLOPT_HEADERFUNCTION, &TransferCallbacks::header);
     set(CURLOPT_HEADERDATA, this);
+    // Only a hint: curl refuses a new size while it still holds the buffer of an earlier
+    // exchange on this handle, and then reads in smaller steps.
+    (void)curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, Transfer::kReceiveBuffer);
     set(CURLOPT_WRITEFUNCTION, &TransferCallbacks::body);
     set(CURLOPT_WRITEDATA, this);
     set(CURLOPT_PREREQFUNCTION, &TransferCallbacks::request_ready);

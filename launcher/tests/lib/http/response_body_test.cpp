@@ -1,7 +1,10 @@
 // Reading answers: statuses are answers, bodies come in pieces and are capped by the caller,
 // and a broken connection is a failure that keeps what did arrive.
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "studio_test.h"
 
@@ -63,6 +66,31 @@ TEST_F(ResponseBody, PiecesAddUpToTheBodyAndTheEndStaysTheEnd) {
     auto after_end = answer->read_some();
     ASSERT_TRUE(after_end.ok());
     EXPECT_EQ(*after_end, "");
+}
+
+TEST_F(ResponseBody, AReaderThatFallsBehindGetsBoundedPiecesAndEveryByte) {
+    // 24 MiB arrive far faster than this reader takes them: what waits for it stays bounded,
+    // and the body is whole, in order, once it catches up.
+    constexpr size_t kSize = 24 * 1024 * 1024;
+    auto answer = client().send({.url = studio().url("/hello?size=" + std::to_string(kSize))});
+    ASSERT_TRUE(answer.ok()) << answer.error().message << log_text();
+    std::string body;
+    std::string piece;
+    size_t largest = 0;
+    for (int round = 0;; ++round) {
+        if (round < 8) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        auto read = answer->read_some(piece);
+        ASSERT_TRUE(read.ok()) << read.error().message;
+        if (piece.empty()) break;
+        largest = std::max(largest, piece.size());
+        body += piece;
+    }
+    EXPECT_LE(largest, size_t{1024 * 1024});
+    ASSERT_EQ(body.size(), kSize);
+    std::string expected;
+    while (expected.size() < kSize) expected += "hello\n";
+    expected.resize(kSize);
+    EXPECT_TRUE(body == expected) << "the body came back out of order or changed";
 }
 
 TEST_F(ResponseBody, BrokenConnectionIsAFailureAfterWhatArrived) {

@@ -40,6 +40,36 @@ TEST_F(TlsRoots, TrustsOnlyTheRootsItWasGiven) {
     EXPECT_TRUE((*stranger)->stop().ok());
 }
 
+TEST_F(TlsRoots, RootsThatCannotBeReadTrustNoServer) {
+    const std::string authority = studio().authority_pem();
+    const auto body = authority.find('\n') + 1;
+    const struct {
+        std::string roots;
+        bool trusted;
+        const char* why;
+    } cases[] = {
+        {authority + "\nnotes between certificates are fine\n", true, "text around the blocks"},
+        {"not a certificate", false, "no certificate at all"},
+        {authority.substr(0, body + (authority.size() - body) / 2), false, "a certificate cut in half"},
+        {authority + "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n", false,
+         "a good root followed by a broken one"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.why);
+        ASSERT_TRUE(studio().reset().ok());
+        ClientConfig settings = config();
+        settings.root_certificates = row.roots;
+        auto answer = client(settings).fetch({.url = studio().url("/hello")}, 1024);
+        if (row.trusted) {
+            EXPECT_TRUE(answer.ok()) << answer.error().message << log_text();
+            continue;
+        }
+        ASSERT_FALSE(answer.ok()) << log_text();
+        EXPECT_EQ(kind_of(answer.error()), ErrorKind::Tls) << answer.error().message;
+        EXPECT_TRUE(requests().empty()) << log_text();
+    }
+}
+
 TEST_F(TlsRoots, CompiledRootsHoldTheSystemSet) {
     const std::string system_roots = file_text(QM_SYSTEM_ROOTS_FILE);
     ASSERT_NE(system_roots.find("-----BEGIN CERTIFICATE-----"), std::string::npos);
