@@ -18,6 +18,8 @@
 #include "sync/file_address.h"
 #include "sync/file_hash.h"
 #include "sync/metadata_paths.h"
+#include "sync/piece_hasher.h"
+#include "sync/staging_flusher.h"
 #include "sync/server_answers.h"
 #include "lib/http/status_text.h"
 
@@ -63,10 +65,26 @@ Result<void> write_all(int fd, std::string_view bytes) {
     return {};
 }
 
+// Large downloads hash on a second thread and start their write-back early.
+constexpr std::uint64_t kLargeDownload = 4 * 1024 * 1024;
+constexpr std::uint64_t kWriteBackStep = 8 * 1024 * 1024;
+
+// What every download of one run shares.
+struct Pipeline {
+    PieceHasher hasher;
+    StagingFlusher flusher;
+};
+
 class Downloader {
 public:
-    Downloader(EngineState& run, const ReleaseFile& entry, std::filesystem::path staged, std::string address)
-        : run_(run), entry_(entry), staged_(std::move(staged)), part_(part_path(staged_)), address_(std::move(address)) {}
+    Downloader(EngineState& run, Pipeline& pipeline, const ReleaseFile& entry, std::filesystem::path staged,
+               std::string address)
+        : run_(run),
+          pipeline_(pipeline),
+          entry_(entry),
+          staged_(std::move(staged)),
+          part_(part_path(staged_)),
+          address_(std::move(address)) {}
 
     std::optional<SyncError> run() {
         const std::uint64_t start_done = run_.reporter.done();
@@ -90,8 +108,7 @@ public:
                 last_failure = "the downloaded data did not match its checksum";
                 continue;
             }
-            if (::rename(part_.c_str(), staged_.c_str()) != 0)
-                return SyncError::failed("Cannot write " + path_text(staged_) + ": " + std::strerror(errno));
+            pipeline_.flusher.submit(part_, staged_, entry_.file.size);
             return std::nullopt;
         }
         return SyncError::failed("Could not download " + entry_.file.path + ": " + last_failure);
@@ -142,32 +159,40 @@ private:
         File part(::open(part_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | mode, 0644));
         if (!part.ok()) return {disk_error(errno)};
 
+        PieceHasher& hasher = pipeline_.hasher;
+        hasher.begin(std::move(sha), size - resume_from >= kLargeDownload);
         std::uint64_t received = resume_from;
+        std::uint64_t written_back = resume_from;
         while (true) {
             if (auto stop = requested_stop(run_.control)) {
                 ::fsync(part.fd());  // what arrived stays for the next sync
                 return {*stop};
             }
-            auto chunk = answer.read_some();
-            if (!chunk.ok()) {
+            std::string piece = hasher.spare();
+            if (auto read = answer.read_some(piece); !read.ok()) {
                 ::fsync(part.fd());
-                return {Failure{"connection lost: " + chunk.error().message}};
+                return {Failure{"connection lost: " + read.error().message}};
             }
-            if (chunk->empty()) break;
-            received = add_saturating(received, chunk->size());
+            if (piece.empty()) break;
+            received = add_saturating(received, piece.size());
             if (received > size) {
                 ::unlink(part_.c_str());
                 return {Failure{"the server sent more data than expected"}};
             }
-            if (auto written = write_all(part.fd(), *chunk); !written.ok())
+            if (auto written = write_all(part.fd(), piece); !written.ok())
                 return {Failure{"disk error: " + written.error().message}};
-            sha.update(*chunk);
-            run_.reporter.add_progress(chunk->size(), Phase::Downloading);
+            // The disk starts on what arrived while the rest comes in, so the flush before
+            // the file gets its staged name has little left to do.
+            if (received - written_back >= kWriteBackStep) {
+                ::sync_file_range(part.fd(), static_cast<off_t>(written_back),
+                                  static_cast<off_t>(received - written_back), SYNC_FILE_RANGE_WRITE);
+                written_back = received;
+            }
+            run_.reporter.add_progress(piece.size(), Phase::Downloading);
+            hasher.add(std::move(piece));
         }
-        // The staged name is given only to data that is on the disk.
-        if (::fsync(part.fd()) != 0) return {disk_error(errno)};
         if (received < size) return {Failure{"the connection closed early"}};
-        return {Digest(sha.hex_digest())};
+        return {Digest(hasher.hex_digest())};
     }
 
     std::optional<Attempt> rehash_part(Sha256& sha) {
@@ -187,6 +212,7 @@ private:
     }
 
     EngineState& run_;
+    Pipeline& pipeline_;
     const ReleaseFile& entry_;
     std::filesystem::path staged_;
     std::filesystem::path part_;
@@ -197,6 +223,7 @@ private:
 
 std::optional<SyncError> download_all(EngineState& run) {
     run.reporter.begin_phase(Phase::Downloading, run.download_total);
+    Pipeline pipeline{PieceHasher(), StagingFlusher(run.staging)};
     std::unordered_set<std::string> handled;
     for (const auto& entry : run.fetch_list) {
         if (auto stop = requested_stop(run.control)) return stop;
@@ -214,8 +241,9 @@ std::optional<SyncError> download_all(EngineState& run) {
         }
         auto address = file_address(run.server, run.job.game_id, run.manifest.version, entry.file.path);
         if (!address) return SyncError::failed("The server address is not valid");
-        if (auto ended = Downloader(run, entry, staged, std::move(*address)).run()) return ended;
+        if (auto ended = Downloader(run, pipeline, entry, staged, std::move(*address)).run()) return ended;
     }
+    if (auto failed = pipeline.flusher.finish()) return SyncError::failed(*failed);
     return std::nullopt;
 }
 

@@ -156,16 +156,29 @@ protected:
 };
 
 TEST_F(NginxSync, ResumesWithRealRangeAnswers) {
+    // Large files take another road: hashed on a second thread, written back as they come.
+    constexpr std::size_t kLarge = 20'000'000;
+    const std::string file = "/files/quill-test/1.0/data/f.bin";
+    const std::string manifest_line = "200 \"-\" /api/games/quill-test/manifest";
     struct Row {
         const char* why;
         bool ranges;
+        std::size_t size;
+        std::size_t kept;
+        bool damaged;  // the partial file's bytes differ from the release's
         std::vector<std::string> log;
     };
     const Row rows[] = {
-        {"a 206 appends to the partial file", true,
-         {"200 \"-\" /api/games/quill-test/manifest", "206 \"bytes=1000-\" /files/quill-test/1.0/data/f.bin"}},
-        {"a 200 to the range request starts the file again", false,
-         {"200 \"-\" /api/games/quill-test/manifest", "200 \"bytes=1000-\" /files/quill-test/1.0/data/f.bin"}},
+        {"a 206 appends to the partial file", true, 300'000, 1000, false,
+         {manifest_line, "206 \"bytes=1000-\" " + file}},
+        {"a 200 to the range request starts the file again", false, 300'000, 1000, false,
+         {manifest_line, "200 \"bytes=1000-\" " + file}},
+        {"a large file resumed", true, kLarge, 9'000'000, false,
+         {manifest_line, "206 \"bytes=9000000-\" " + file}},
+        {"a large file started again", false, kLarge, 9'000'000, false,
+         {manifest_line, "200 \"bytes=9000000-\" " + file}},
+        {"a damaged large partial file fails the checksum and comes again whole", true, kLarge, 9'000'000, true,
+         {manifest_line, "206 \"bytes=9000000-\" " + file, "200 \"-\" " + file}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
@@ -174,12 +187,14 @@ TEST_F(NginxSync, ResumesWithRealRangeAnswers) {
         std::filesystem::remove_all(root / "nginx");
         Nginx nginx(root / "nginx", {.ranges = row.ranges});
         ASSERT_TRUE(nginx.running()) << read_all(root / "nginx" / "error.log");
-        const std::string content = filler(300'000);
+        const std::string content = filler(row.size);
         const auto manifest = serve(nginx, content);
-        write_all(part(manifest), content.substr(0, 1000));
+        std::string kept = content.substr(0, row.kept);
+        if (row.damaged) kept[row.kept / 2] ^= 1;
+        write_all(part(manifest), kept);
         const auto done = sync("quill-test");
         ASSERT_EQ(done["phase"], "done") << done.dump() << lines(nginx.log());
-        EXPECT_EQ(read_all(game_dir("quill-test") / "data/f.bin"), content);
+        EXPECT_TRUE(read_all(game_dir("quill-test") / "data/f.bin") == content);
         EXPECT_EQ(nginx.log(), row.log);
     }
 }
