@@ -56,10 +56,11 @@ bool lies_in_real_folders(const std::filesystem::path& game, const std::filesyst
     return true;
 }
 
-void remove_with_empty_parents(const std::filesystem::path& game, const std::filesystem::path& relative) {
+void remove_with_empty_parents(const std::filesystem::path& game, const std::filesystem::path& relative,
+                               const std::filesystem::path& keep) {
     if (!lies_in_real_folders(game, relative)) return;
     ::unlink((game / relative).c_str());
-    for (auto dir = relative.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    for (auto dir = relative.parent_path(); !dir.empty() && dir != keep; dir = dir.parent_path()) {
         if (::rmdir((game / dir).c_str()) != 0) return;
     }
 }

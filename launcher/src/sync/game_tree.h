@@ -24,9 +24,11 @@ Result<void> make_real_folders(const std::filesystem::path& game, const std::fil
 // change at the path stays inside the game folder.
 bool lies_in_real_folders(const std::filesystem::path& game, const std::filesystem::path& relative);
 
-// Removes a file and then the folders it leaves empty, up to the game folder; failures end
-// the climb silently. Nothing happens unless the path lies in real folders.
-void remove_with_empty_parents(const std::filesystem::path& game, const std::filesystem::path& relative);
+// Removes a file and then the folders it leaves empty, up to the game folder or to `keep`
+// (a folder above the file, itself not removed); failures end the climb silently. Nothing
+// happens unless the path lies in real folders.
+void remove_with_empty_parents(const std::filesystem::path& game, const std::filesystem::path& relative,
+                               const std::filesystem::path& keep = {});
 
 // Copies `from` to a temporary file, flushes it and renames it over `to`.
 Result<void> copy_replacing(const std::filesystem::path& from, const std::filesystem::path& temporary,

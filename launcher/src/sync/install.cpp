@@ -39,15 +39,15 @@ bool listed_before(const Installing& in, const std::string& relative) {
 }
 
 // A folder where the release now has a file: the files the previous release kept in it go
-// first, then the folder, if that leaves it empty.
-void clear_folder_for_file(Installing& in, const ReleaseFile& entry) {
+// first, then the folder, if that leaves it empty. The folders above it stay: the file goes there.
+void clear_folder_for_file(Installing& in, const ReleaseFile& entry, const std::filesystem::path& relative) {
     struct stat st;
     if (::lstat(entry.local.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !in.run.previous) return;
     const std::string prefix = ascii_lower(entry.file.path) + "/";
     for (const auto& old : in.run.previous->files) {
         const std::string lowered = ascii_lower(old.path);
         if (lowered.rfind(prefix, 0) != 0 || in.new_paths.contains(lowered)) continue;
-        if (auto relative = safe_relative_path(old.path)) remove_with_empty_parents(in.run.game, *relative);
+        if (auto inside = safe_relative_path(old.path)) remove_with_empty_parents(in.run.game, *inside, relative);
     }
     ::rmdir(entry.local.c_str());
 }
@@ -75,7 +75,7 @@ std::optional<SyncError> place(Installing& in) {
                                          [&](const std::string& path) { return listed_before(in, path); });
         if (!folders.ok())
             return SyncError::failed("Cannot create " + path_text(parent) + ": " + folders.error().message);
-        clear_folder_for_file(in, entry);
+        clear_folder_for_file(in, entry, relative);
 
         Result<void> placed;
         if (--users[key] == 0) {

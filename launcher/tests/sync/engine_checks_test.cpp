@@ -110,12 +110,16 @@ TEST_F(SyncTest, ListedFileNamedLikeAPartFileIsKept) {
 
 TEST_F(SyncTest, FileBecomesFolderAndFolderBecomesFile) {
     Watchdog watchdog(60s, "FileBecomesFolderAndFolderBecomesFile");
-    publish(release("1.0", {file("run", "r"), file("a", "file a"), file("b/c", "in b"), file("b/d/e", "deep")}));
+    publish(release("1.0", {file("run", "r"), file("a", "file a"), file("b/c", "in b"), file("b/d/e", "deep"),
+                            file("p/q/r", "deep in p")}));
     ASSERT_EQ(sync("quill-test")["phase"], "done");
-    publish(release("2.0", {file("run", "r"), file("a/inner", "now a folder"), file("b", "now a file")}));
+    // p holds nothing but q: emptying q must not take p, where q now goes as a file.
+    publish(release("2.0", {file("run", "r"), file("a/inner", "now a folder"), file("b", "now a file"),
+                            file("p/q", "q is a file")}));
     const auto done = sync("quill-test");
     ASSERT_EQ(done["phase"], "done") << done.dump();
-    EXPECT_EQ(tree(game_dir("quill-test")), (std::vector<std::string>{"a/inner=12", "b=10", "run=1"}));
+    EXPECT_EQ(tree(game_dir("quill-test")),
+              (std::vector<std::string>{"a/inner=12", "b=10", "p/q=11", "run=1"}));
 }
 
 TEST_F(SyncTest, FolderHoldingUserFilesIsNotReplacedByAFile) {
