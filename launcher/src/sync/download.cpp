@@ -1,5 +1,6 @@
 #include "sync/download.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +70,26 @@ Result<void> write_all(int fd, std::string_view bytes) {
 constexpr std::uint64_t kLargeDownload = 4 * 1024 * 1024;
 constexpr std::uint64_t kWriteBackStep = 8 * 1024 * 1024;
 
+// The names in a folder when the downloads begin, read at once: a name missing there needs
+// no look of its own. When the folder cannot be read, every name may be there.
+class FolderNames {
+public:
+    explicit FolderNames(const std::filesystem::path& folder) {
+        DIR* listing = ::opendir(folder.c_str());
+        if (listing == nullptr) return;
+        read_ = true;
+        while (const dirent* entry = ::readdir(listing)) names_.insert(entry->d_name);
+        ::closedir(listing);
+    }
+    bool may_hold(const std::filesystem::path& path) const {
+        return !read_ || names_.contains(path.filename().native());
+    }
+
+private:
+    bool read_ = false;
+    std::unordered_set<std::string> names_;
+};
+
 // What every download of one run shares.
 struct Pipeline {
     PieceHasher hasher;
@@ -78,13 +99,14 @@ struct Pipeline {
 class Downloader {
 public:
     Downloader(EngineState& run, Pipeline& pipeline, const ReleaseFile& entry, std::filesystem::path staged,
-               std::string address)
+               std::string address, bool part_may_exist)
         : run_(run),
           pipeline_(pipeline),
           entry_(entry),
           staged_(std::move(staged)),
           part_(part_path(staged_)),
-          address_(std::move(address)) {}
+          address_(std::move(address)),
+          part_may_exist_(part_may_exist) {}
 
     std::optional<SyncError> run() {
         const std::uint64_t start_done = run_.reporter.done();
@@ -119,7 +141,7 @@ private:
         const std::uint64_t size = entry_.file.size;
         std::uint64_t resume_from = 0;
         struct stat st;
-        if (::stat(part_.c_str(), &st) == 0) {
+        if (part_may_exist_ && ::stat(part_.c_str(), &st) == 0) {
             const auto length = static_cast<std::uint64_t>(st.st_size);
             if (length <= size) {
                 resume_from = length;
@@ -156,6 +178,7 @@ private:
         }
 
         const int mode = resume_from > 0 ? O_APPEND : O_TRUNC;
+        part_may_exist_ = true;
         File part(::open(part_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | mode, 0644));
         if (!part.ok()) return {disk_error(errno)};
 
@@ -217,6 +240,7 @@ private:
     std::filesystem::path staged_;
     std::filesystem::path part_;
     std::string address_;
+    bool part_may_exist_;  // false only while staging is known to hold no part file of it
 };
 
 }  // namespace
@@ -224,6 +248,7 @@ private:
 std::optional<SyncError> download_all(EngineState& run) {
     run.reporter.begin_phase(Phase::Downloading, run.download_total);
     Pipeline pipeline{PieceHasher(), StagingFlusher(run.staging)};
+    const FolderNames left(run.staging);
     std::unordered_set<std::string> handled;
     for (const auto& entry : run.fetch_list) {
         if (auto stop = requested_stop(run.control)) return stop;
@@ -234,14 +259,17 @@ std::optional<SyncError> download_all(EngineState& run) {
         }
         run.reporter.set_file(entry.file.path);
         const auto staged = staged_path(run.staging, key);
-        const FileFacts facts = file_facts(staged);
-        if (facts.kind == FileKind::Regular && facts.stamp.size == entry.file.size) {
-            run.reporter.set_done_uncounted(add_saturating(run.reporter.done(), entry.file.size));
-            continue;
+        if (left.may_hold(staged)) {
+            const FileFacts facts = file_facts(staged);
+            if (facts.kind == FileKind::Regular && facts.stamp.size == entry.file.size) {
+                run.reporter.set_done_uncounted(add_saturating(run.reporter.done(), entry.file.size));
+                continue;
+            }
         }
         auto address = file_address(run.server, run.job.game_id, run.manifest.version, entry.file.path);
         if (!address) return SyncError::failed("The server address is not valid");
-        if (auto ended = Downloader(run, pipeline, entry, staged, std::move(*address)).run()) return ended;
+        Downloader download(run, pipeline, entry, staged, std::move(*address), left.may_hold(part_path(staged)));
+        if (auto ended = download.run()) return ended;
     }
     if (auto failed = pipeline.flusher.finish()) return SyncError::failed(*failed);
     return std::nullopt;

@@ -28,6 +28,7 @@ struct Installing {
     EngineState& run;
     std::unordered_set<std::string> new_paths;       // lowercased paths of the new release
     std::unordered_set<std::string> previous_paths;  // lowercased paths of the previous one
+    std::unordered_set<std::string> real_folders;    // made sure of by this install
 };
 
 bool access_denied(const Error& error) { return error.kind == EACCES || error.kind == EPERM; }
@@ -71,10 +72,14 @@ std::optional<SyncError> place(Installing& in) {
         const auto relative = *safe_relative_path(entry.file.path);
         const auto parent = entry.local.parent_path();
 
-        auto folders = make_real_folders(run.game, relative.parent_path(),
-                                         [&](const std::string& path) { return listed_before(in, path); });
-        if (!folders.ok())
-            return SyncError::failed("Cannot create " + path_text(parent) + ": " + folders.error().message);
+        // Files share folders: each folder is made sure of once per install.
+        if (!in.real_folders.contains(relative.parent_path().native())) {
+            auto folders = make_real_folders(run.game, relative.parent_path(),
+                                             [&](const std::string& path) { return listed_before(in, path); });
+            if (!folders.ok())
+                return SyncError::failed("Cannot create " + path_text(parent) + ": " + folders.error().message);
+            in.real_folders.insert(relative.parent_path().native());
+        }
         clear_folder_for_file(in, entry, relative);
 
         Result<void> placed;
@@ -135,7 +140,7 @@ std::optional<SyncError> begin_installing(EngineState& run) {
 }
 
 EngineResult install_and_commit(EngineState& run) {
-    Installing in{run, {}, {}};
+    Installing in{run, {}, {}, {}};
     for (const auto& file : run.manifest.files) in.new_paths.insert(ascii_lower(file.path));
     if (run.previous)
         for (const auto& file : run.previous->files) in.previous_paths.insert(ascii_lower(file.path));
