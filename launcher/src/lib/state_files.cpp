@@ -1,6 +1,7 @@
 #include "lib/state_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,10 +42,14 @@ Result<std::optional<std::string>> read_text_file(const std::filesystem::path& p
         if (errno == ENOENT) return std::optional<std::string>{};
         return make_error(std::strerror(errno));
     }
-    std::string text;
-    char buffer[16384];
+    // Read straight into the string, sized by the file's length; a file that grows meanwhile
+    // is read to its end all the same.
+    struct stat st;
+    std::string text(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 16384, '\0');
+    size_t size = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (size == text.size()) text.resize(text.size() * 2);
+        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -52,9 +57,10 @@ Result<std::optional<std::string>> read_text_file(const std::filesystem::path& p
             ::close(fd);
             return make_error(std::strerror(err));
         }
-        text.append(buffer, static_cast<size_t>(n));
+        size += static_cast<size_t>(n);
     }
     ::close(fd);
+    text.resize(size);
     return std::optional<std::string>{std::move(text)};
 }
 

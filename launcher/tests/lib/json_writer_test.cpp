@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include "lib/installed_game.h"
 #include "lib/json/json_file.h"
 #include "lib/settings.h"
+#include "lib/state_files.h"
 #include "temp_folder.h"
 
 namespace qm {
@@ -45,6 +47,37 @@ TEST(JsonWriter, InstalledBytesAreExactAndSurviveARead) {
 
 TEST(JsonWriter, EmptyRegistryIsTwoCharacters) { EXPECT_EQ(json::pretty(to_json(InstalledGames{})), "{}"); }
 
+TEST(JsonWriter, PrettyTextIsTheLibrarysOwnForEveryKindOfValue) {
+    using Json = nlohmann::ordered_json;
+    const Json values[] = {
+        Json::object(),
+        Json::array(),
+        Json(nullptr),
+        Json("plain"),
+        Json(std::string("q\"b\\s/\x01\x1F\x7F\n\tcaf\xC3\xA9 \xE6\x97\xA5")),
+        Json(std::string("bad \xC3\x28 \xFF utf-8 \xE6\x97")),
+        Json(std::string("a\0b", 3)),
+        Json(18446744073709551615ull),
+        Json(-9223372036854775807ll - 1),
+        Json(0),
+        Json(1.5),
+        Json(-0.0),
+        Json(1e300),
+        Json(true),
+        Json::parse(R"({"k\"ey":{"a":[1,[],{},[[2,{"b":null}]],"x"],"e":{}},"n":false,"z":-3})"),
+        Json::parse(R"([[[]],[{}],0.25,"s"])"),
+        Json::binary({1, 2, 3}),
+        Json::parse(R"({"b":1})"),
+    };
+    for (const auto& value : values) {
+        EXPECT_EQ(json::pretty(value), value.dump(2, ' ', false, Json::error_handler_t::replace)) << value.type_name();
+        EXPECT_EQ(json::pretty(Json{{"in", value}, {"list", Json::array({value, value})}}),
+                  Json({{"in", value}, {"list", Json::array({value, value})}})
+                      .dump(2, ' ', false, Json::error_handler_t::replace))
+            << "nested " << value.type_name();
+    }
+}
+
 TEST(JsonWriter, TmpPathReplacesTheExtension) {
     const struct {
         const char* in;
@@ -78,6 +111,52 @@ TEST_F(JsonFileTest, FailureAnswersTheSystemTextAndKeepsTheOldFile) {
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().message, "Is a directory");
     EXPECT_NE(testing::read_file(target).find("old"), std::string::npos);
+}
+
+TEST_F(JsonFileTest, SameBytesLeaveTheFileInPlaceAndOtherBytesReplaceIt) {
+    const auto target = dir / "settings.json";
+    const auto value = to_json(Settings{"s", "/g", true});
+    ASSERT_TRUE(json::write_json_atomic(target, value).ok());
+    const auto inode = [](const std::filesystem::path& p) {
+        struct stat st;
+        return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto first = inode(target);
+    testing::write_file(dir / "settings.tmp", "left by an interrupted write");
+
+    ASSERT_TRUE(json::write_json_atomic(target, value).ok());
+    EXPECT_EQ(inode(target), first) << "the same bytes are not written again";
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.tmp")) << "as after a write, no temporary file is left";
+
+    ASSERT_TRUE(json::write_text_atomic(target, json::pretty(to_json(Settings{"t", "/g", true}))).ok());
+    EXPECT_NE(inode(target), first);
+    EXPECT_EQ(testing::read_file(target), json::pretty(to_json(Settings{"t", "/g", true})));
+
+    // A link to a file of the same bytes is replaced by a file, as any write replaces it.
+    testing::write_file(dir / "elsewhere.json", json::pretty(value));
+    std::filesystem::remove(target);
+    std::filesystem::create_symlink(dir / "elsewhere.json", target);
+    ASSERT_TRUE(json::write_json_atomic(target, value).ok());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target)));
+    EXPECT_EQ(testing::read_file(target), json::pretty(value));
+}
+
+TEST_F(JsonFileTest, ReadsWholeFilesOfAnyLength) {
+    for (const std::size_t length : {0, 1, 16383, 16384, 16385, 100000}) {
+        std::string text(length, 'x');
+        for (std::size_t i = 0; i < length; i += 7) text[i] = static_cast<char>('a' + i % 26);
+        testing::write_file(dir / "f", text);
+        auto read = read_text_file(dir / "f");
+        ASSERT_TRUE(read.ok() && read->has_value()) << length;
+        EXPECT_EQ(**read, text) << length;
+    }
+    auto missing = read_text_file(dir / "none");
+    ASSERT_TRUE(missing.ok());
+    EXPECT_FALSE(missing->has_value());
+    // A file whose length the system does not tell ahead.
+    auto unsized = read_text_file("/proc/self/cmdline");
+    ASSERT_TRUE(unsized.ok() && unsized->has_value());
+    EXPECT_EQ(**unsized, testing::read_file("/proc/self/cmdline"));
 }
 
 TEST_F(JsonFileTest, RefusesAPathWithNul) {

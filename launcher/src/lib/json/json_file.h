@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,8 @@ namespace qm::json {
 
 // Two-space indentation, a line feed before each member, no final line break; {} when empty.
 std::string pretty(const nlohmann::ordered_json& value);
+// A string as pretty() writes it, quotes included, for a writer that makes such text itself.
+void append_quoted(std::string& out, const std::string& text);
 
 // The file name's extension replaced by "tmp" (".tmp" appended when it has none).
 std::filesystem::path tmp_path(const std::filesystem::path& target);
@@ -32,8 +35,11 @@ private:
     int fd_ = -1;
 };
 
-// Creates the target's folder, takes its write lock and writes the value.
+// Creates the target's folder, takes its write lock and writes the value. A target that
+// already holds exactly these bytes is not replaced, only flushed with its folder.
 Result<void> write_json_atomic(const std::filesystem::path& target, const nlohmann::ordered_json& value);
+// The same for text made as pretty() makes it, without a tree of the value.
+Result<void> write_text_atomic(const std::filesystem::path& target, std::string_view text);
 
 // For a caller that already holds the lock of the target's folder (it made the value under
 // the lock, so the newest value is the one that ends up in the file).
