@@ -34,7 +34,6 @@ struct EngineState {
 
     std::string server;
     Manifest manifest;
-    std::vector<ReleaseFile> release;
     std::filesystem::path game;
     std::filesystem::path metadata;
     std::filesystem::path staging;

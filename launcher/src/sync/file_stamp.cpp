@@ -1,5 +1,11 @@
 #include "sync/file_stamp.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string_view>
+
 #include "platform/path_text.h"
 
 namespace qm::sync {
@@ -13,11 +19,43 @@ FileStamp stamp_of(const struct stat& st) {
     return {static_cast<std::uint64_t>(st.st_size), mtime_nanos(st.st_mtim)};
 }
 
+namespace {
+
+FileFacts facts_of(const struct stat& st) {
+    const FileKind kind = S_ISREG(st.st_mode) ? FileKind::Regular : S_ISDIR(st.st_mode) ? FileKind::Folder : FileKind::Other;
+    return {kind, stamp_of(st)};
+}
+
+}  // namespace
+
 FileFacts file_facts(const std::filesystem::path& path) {
     struct stat st;
     if (has_nul(path.native()) || ::stat(path.c_str(), &st) != 0) return {};
-    const FileKind kind = S_ISREG(st.st_mode) ? FileKind::Regular : S_ISDIR(st.st_mode) ? FileKind::Folder : FileKind::Other;
-    return {kind, stamp_of(st)};
+    return facts_of(st);
+}
+
+FolderFacts::~FolderFacts() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileFacts FolderFacts::of(const std::string& text) {
+    const auto slash = text.rfind('/');
+    // Whole-path limits (a path too long for the system) must fail as they do for stat.
+    if (slash == std::string::npos || slash == 0 || slash + 1 == text.size() || text.size() >= PATH_MAX ||
+        has_nul(text))
+        return file_facts(text);
+    const std::string_view folder(text.data(), slash);
+    if (!opened_ || folder != folder_) {
+        if (fd_ >= 0) ::close(fd_);
+        folder_.assign(folder);
+        // Only a handle for looking up names: it needs no read right on the folder, as stat does not.
+        fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        opened_ = true;
+    }
+    if (fd_ < 0) return file_facts(text);
+    struct stat st;
+    if (::fstatat(fd_, text.c_str() + slash + 1, &st, 0) != 0) return {};
+    return facts_of(st);
 }
 
 }  // namespace qm::sync

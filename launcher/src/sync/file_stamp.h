@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace qm::sync {
 
@@ -29,5 +30,25 @@ struct FileFacts {
 
 // Follows links, as a read does.
 FileFacts file_facts(const std::filesystem::path& path);
+
+// file_facts for many paths in a row, with the same answers: the file is looked up from a
+// handle on its folder, kept while the next path lies in the same folder, so a folder of many
+// files is not walked to from the root once per file.
+class FolderFacts {
+public:
+    FolderFacts() = default;
+    FolderFacts(const FolderFacts&) = delete;
+    FolderFacts& operator=(const FolderFacts&) = delete;
+    ~FolderFacts();
+
+    FileFacts of(const std::filesystem::path& path) { return of(path.native()); }
+    // The path as text, so that a caller may build it in a buffer of its own.
+    FileFacts of(const std::string& path);
+
+private:
+    std::string folder_;
+    int fd_ = -1;  // -1 also when the folder could not be opened: then each file is asked by path
+    bool opened_ = false;
+};
 
 }  // namespace qm::sync

@@ -152,7 +152,7 @@ EngineResult install_and_commit(EngineState& run) {
 
     if (auto written = json::write_json_atomic(manifest_file(run.game), to_json(run.manifest)); !written.ok())
         return SyncError::failed(written.error().message);
-    (void)json::write_json_atomic(verified_file(run.game), to_json(run.cache));
+    (void)json::write_text_atomic(verified_file(run.game), to_text(run.cache));
 
     InstalledGame record{run.job.game_id,       run.job.title,         run.manifest.version,
                          run.manifest.executable, path_text(run.game), run.manifest.total_size,

@@ -3,13 +3,11 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "lib/json/record_reader.h"
-#include "lib/ascii_case.h"
+#include "sync/folded_text.h"
 #include "sync/metadata_json.h"
 
 namespace qm::sync {
@@ -54,24 +52,92 @@ Result<ManifestFile> read_manifest_file(const json::Value& value) {
 // checksum names one staged file, which cannot have two lengths. Letter case folds as the
 // engine folds it, since a release must install on a file system that ignores case, too.
 Result<void> check_release_layout(const std::vector<ManifestFile>& files) {
-    std::vector<std::string> lowered;
-    lowered.reserve(files.size());
-    std::unordered_map<std::string, std::uint64_t> size_of_checksum;
-    for (const auto& file : files) {
-        lowered.push_back(ascii_lower(file.path));
-        const auto [entry, added] = size_of_checksum.try_emplace(ascii_lower(file.sha256), file.size);
-        if (!added && entry->second != file.size)
-            return make_error("checksum " + file.sha256 + " is listed with two sizes");
+    FoldedIndex checksums(files.size(), [&](std::size_t i) { return std::string_view(files[i].sha256); });
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::size_t first = checksums.insert(i);
+        if (files[first].size != files[i].size)
+            return make_error("checksum " + files[i].sha256 + " is listed with two sizes");
     }
 
-    const std::unordered_set<std::string_view> paths(lowered.begin(), lowered.end());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string_view path = lowered[i];
+    FoldedIndex paths(files.size(), [&](std::size_t i) { return std::string_view(files[i].path); });
+    for (std::size_t i = 0; i < files.size(); ++i) paths.insert(i);
+    for (const auto& file : files) {
+        const std::string_view path = file.path;
         for (auto slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1))
             if (paths.contains(path.substr(0, slash)))
-                return make_error("\"" + files[i].path + "\" lies inside another listed file");
+                return make_error("\"" + file.path + "\" lies inside another listed file");
     }
     return {};
+}
+
+// One file record in object form; false when unsure.
+bool read_plain_file(PlainReader& reader, ManifestFile& file) {
+    if (!reader.open_object(3)) return false;
+    bool seen[3] = {};
+    std::string_view key;
+    for (bool first = true;; first = false) {
+        const auto next = reader.next_member(key, first);
+        if (next == PlainReader::Next::End) break;
+        if (next == PlainReader::Next::Unsure) return false;
+        std::size_t index = 0;
+        while (index < kFileFields.size() && kFileFields[index].key != key) ++index;
+        if (index == kFileFields.size()) {
+            if (!reader.skip_value(4)) return false;
+            continue;
+        }
+        if (seen[index]) return false;
+        seen[index] = true;
+        const bool read = index == 0 ? reader.text(file.path)
+                          : index == 1 ? reader.number(file.size)
+                                       : reader.text(file.sha256);
+        if (!read) return false;
+    }
+    return seen[0] && seen[1] && seen[2];
+}
+
+// The manifest in object form, with file records in object form; nullopt when unsure.
+std::optional<Manifest> read_plain_manifest(std::string_view text) {
+    PlainReader reader(text);
+    if (!reader.open_object(1)) return std::nullopt;
+    Manifest manifest;
+    manifest.files.reserve(occurrences(text, "\"sha256\""));
+    bool seen[5] = {};
+    std::string_view key;
+    for (bool first = true;; first = false) {
+        const auto next = reader.next_member(key, first);
+        if (next == PlainReader::Next::End) break;
+        if (next == PlainReader::Next::Unsure) return std::nullopt;
+        std::size_t index = 0;
+        while (index < kManifestFields.size() && kManifestFields[index].key != key) ++index;
+        if (index == kManifestFields.size()) {
+            if (!reader.skip_value(2)) return std::nullopt;
+            continue;
+        }
+        if (seen[index]) return std::nullopt;
+        seen[index] = true;
+        bool read = false;
+        switch (index) {
+            case 0: read = reader.text(manifest.game_id); break;
+            case 1: read = reader.text(manifest.version); break;
+            case 2: read = reader.text(manifest.executable); break;
+            case 3: read = reader.number(manifest.total_size); break;
+            default: {
+                if (!reader.open_array(2)) return std::nullopt;
+                for (bool first_file = true;; first_file = false) {
+                    const auto item = reader.next_item(first_file);
+                    if (item == PlainReader::Next::End) break;
+                    if (item == PlainReader::Next::Unsure) return std::nullopt;
+                    if (!read_plain_file(reader, manifest.files.emplace_back())) return std::nullopt;
+                }
+                read = true;
+            }
+        }
+        if (!read) return std::nullopt;
+    }
+    for (const bool was : seen)
+        if (!was) return std::nullopt;
+    if (!reader.at_end()) return std::nullopt;
+    return manifest;
 }
 
 }  // namespace
@@ -89,6 +155,13 @@ Result<std::vector<ManifestFile>> read_manifest_files(const json::Value& list) {
 }
 
 Result<Manifest> parse_manifest(std::string_view text) {
+    auto plain = read_plain_manifest(text);
+    if (!plain) return parse_manifest_by_tree(text);
+    QM_TRY_VOID(check_release_layout(plain->files));
+    return std::move(*plain);
+}
+
+Result<Manifest> parse_manifest_by_tree(std::string_view text) {
     QM_TRY(auto value, parse_metadata_json(text));
     QM_TRY(auto slots, read_complete(value, kManifestSpec));
     Manifest manifest;
@@ -102,15 +175,20 @@ Result<Manifest> parse_manifest(std::string_view text) {
 }
 
 nlohmann::ordered_json to_json(const Manifest& manifest) {
-    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    using Json = nlohmann::ordered_json;
+    Json files = Json::array();
+    auto& list = files.get_ref<Json::array_t&>();
+    list.reserve(manifest.files.size());
     for (const auto& file : manifest.files) {
-        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-        entry["path"] = file.path;
-        entry["size"] = file.size;
-        entry["sha256"] = file.sha256;
-        files.push_back(std::move(entry));
+        // Appended in place: the keys are distinct, so the object's own search for an
+        // earlier key is skipped.
+        auto& entry = list.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
+        entry.reserve(3);
+        entry.emplace_back("path", file.path);
+        entry.emplace_back("size", file.size);
+        entry.emplace_back("sha256", file.sha256);
     }
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    Json out = Json::object();
     out["gameId"] = manifest.game_id;
     out["version"] = manifest.version;
     out["executable"] = manifest.executable;

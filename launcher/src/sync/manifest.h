@@ -35,6 +35,9 @@ struct Manifest {
 // release that no folder could hold: a path that is also the folder of another path, or one
 // checksum with two sizes (both would be one staged file).
 Result<Manifest> parse_manifest(std::string_view text);
+// The same through the general tree reader alone. parse_manifest reads the usual form more
+// quickly and hands it anything else; the two must answer alike.
+Result<Manifest> parse_manifest_by_tree(std::string_view text);
 // The list under "files": an array of records.
 Result<std::vector<ManifestFile>> read_manifest_files(const json::Value& list);
 

@@ -2,22 +2,30 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <unordered_set>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "lib/ascii_case.h"
 #include "lib/commands/local_commands.h"
 #include "lib/json/json_file.h"
-#include "lib/relative_path.h"
 #include "lib/state_files.h"
 #include "platform/path_text.h"
 #include "sync/byte_count.h"
 #include "sync/control_check.h"
 #include "sync/file_hash.h"
+#include "sync/file_stamp.h"
+#include "sync/folded_text.h"
 #include "sync/folder_ownership.h"
 #include "sync/metadata_paths.h"
+#include "sync/release_path.h"
 #include "sync/server_answers.h"
 #include "lib/http/status_text.h"
 
@@ -27,8 +35,15 @@ namespace {
 
 constexpr std::chrono::seconds kManifestTimeout{30};
 
+constexpr auto kHexDigits = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("0123456789abcdefABCDEF")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 bool is_checksum(std::string_view text) {
-    return text.size() == 64 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+    return text.size() == 64 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return kHexDigits[static_cast<unsigned char>(c)]; });
 }
 
 std::optional<SyncError> request_manifest(EngineState& run) {
@@ -57,18 +72,45 @@ std::optional<SyncError> request_manifest(EngineState& run) {
 }
 
 std::optional<SyncError> validate_release(EngineState& run) {
-    std::unordered_set<std::string> seen;
-    for (const auto& file : run.manifest.files) {
-        auto relative = safe_relative_path(file.path);
-        if (!relative) return SyncError::failed("The release contains an unsafe path: " + file.path);
+    const auto& files = run.manifest.files;
+    FoldedIndex seen(files.size(), [&](std::size_t i) { return std::string_view(files[i].path); });
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const ManifestFile& file = files[i];
+        if (!is_safe_path(file.path)) return SyncError::failed("The release contains an unsafe path: " + file.path);
         if (!is_checksum(file.sha256)) return SyncError::failed("The release lists " + file.path + " incorrectly");
-        if (!seen.insert(ascii_lower(file.path)).second)
-            return SyncError::failed("The release lists " + file.path + " incorrectly");
-        run.release.push_back({file, run.game / *relative});
+        if (seen.insert(i) != i) return SyncError::failed("The release lists " + file.path + " incorrectly");
     }
-    if (!safe_relative_path(run.manifest.executable))
-        return SyncError::failed("The release has an unsafe start file path");
+    if (!is_safe_path(run.manifest.executable)) return SyncError::failed("The release has an unsafe start file path");
     return std::nullopt;
+}
+
+// Runs the tasks, each on a thread of its own where one can be started, the last on this
+// thread; returns when all have ended, throwing what a task threw, as if they had run here.
+void run_together(const std::vector<std::function<void()>>& tasks) {
+    std::vector<std::exception_ptr> thrown(tasks.size());
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            auto task = [&tasks, &thrown, i] {
+                try {
+                    tasks[i]();
+                } catch (...) {
+                    thrown[i] = std::current_exception();
+                }
+            };
+            if (i + 1 == tasks.size()) {
+                task();
+                break;
+            }
+            try {
+                threads.emplace_back(task);
+            } catch (const std::system_error&) {
+                task();
+            }
+        }
+    }  // the threads are joined here
+    for (const auto& exception : thrown)
+        if (exception) std::rethrow_exception(exception);
 }
 
 std::optional<SyncError> make_folders(EngineState& run) {
@@ -80,29 +122,87 @@ std::optional<SyncError> make_folders(EngineState& run) {
     return std::nullopt;
 }
 
-void read_metadata(EngineState& run) {
+void read_previous_manifest(EngineState& run) {
     if (auto text = read_text_file(manifest_file(run.game)); text.ok() && *text) {
         if (auto previous = parse_manifest(**text); previous.ok()) run.previous = std::move(previous).value();
     }
+}
+
+void read_verified_cache(EngineState& run) {
     if (run.job.verify) return;
     if (auto text = read_text_file(verified_file(run.game)); text.ok() && *text) {
         if (auto cache = parse_verified_cache(**text); cache.ok()) run.cache = std::move(cache).value();
     }
 }
 
-std::optional<SyncError> scan(EngineState& run) {
-    for (const auto& entry : run.release) {
+// What stands at each release file's place. A pause or cancel stops the look-ups early; the
+// scan then looks up, one by one, whatever it still needs.
+struct Survey {
+    std::vector<FileFacts> facts;
+    std::vector<unsigned char> gathered;
+};
+
+// Each thread looks up at least this many files; a smaller game is surveyed on this thread
+// alone, as starting threads would cost more than they save.
+constexpr std::size_t kFilesPerPart = 1024;
+
+// Each path is built in one buffer: a path object per file would cost more memory and time
+// than the look-up itself, and threads that make memory together slow each other down.
+void look_up_range(const EngineState& run, Survey& survey, std::size_t begin, std::size_t end) {
+    FolderFacts folders;
+    std::string path = release_file_path(run.game, "").native();
+    const std::size_t folder_length = path.size();
+    for (std::size_t i = begin; i < end; ++i) {
+        if (requested_stop(run.control)) return;
+        path.resize(folder_length);
+        path += run.manifest.files[i].path;
+        survey.facts[i] = folders.of(path);
+        survey.gathered[i] = 1;
+    }
+}
+
+// The look-ups, the previous manifest and the cache, made at once by a few threads on a large
+// game: the look-ups are most of a re-check, and the file system answers several at a time;
+// each metadata file is about as long as the release.
+Survey survey_and_read_metadata(EngineState& run) {
+    const std::size_t count = run.manifest.files.size();
+    Survey survey{std::vector<FileFacts>(count), std::vector<unsigned char>(count, 0)};
+    const std::size_t cores = std::max(4u, std::thread::hardware_concurrency());
+    const std::size_t parts = std::min({cores - 2, std::size_t{6}, count / kFilesPerPart});
+    if (parts == 0) {
+        look_up_range(run, survey, 0, count);
+        read_previous_manifest(run);
+        read_verified_cache(run);
+        return survey;
+    }
+    std::vector<std::function<void()>> tasks;
+    for (std::size_t part = 0; part < parts; ++part) {
+        const std::size_t begin = count * part / parts, end = count * (part + 1) / parts;
+        tasks.emplace_back([&run, &survey, begin, end] { look_up_range(run, survey, begin, end); });
+    }
+    tasks.emplace_back([&run] { read_previous_manifest(run); });
+    tasks.emplace_back([&run] { read_verified_cache(run); });
+    run_together(tasks);
+    return survey;
+}
+
+// Only a file that needs checking or fetching gets its place as a path.
+std::optional<SyncError> scan(EngineState& run, const Survey& survey) {
+    FolderFacts folders;
+    for (std::size_t i = 0; i < run.manifest.files.size(); ++i) {
+        const ManifestFile& file = run.manifest.files[i];
         if (auto stop = requested_stop(run.control)) return stop;
-        const FileFacts facts = file_facts(entry.local);
-        if (facts.kind != FileKind::Regular || facts.stamp.size != entry.file.size) {
-            run.fetch_list.push_back(entry);
+        const auto entry = [&] { return ReleaseFile{file, release_file_path(run.game, file.path)}; };
+        const FileFacts facts = survey.gathered[i] ? survey.facts[i] : folders.of(entry().local);
+        if (facts.kind != FileKind::Regular || facts.stamp.size != file.size) {
+            run.fetch_list.push_back(entry());
             continue;
         }
-        const auto cached = run.cache.find(entry.file.path);
+        const auto cached = run.cache.find(file.path);
         const bool trusted = cached != run.cache.end() && cached->second.size == facts.stamp.size &&
                              cached->second.modified == facts.stamp.modified &&
-                             equals_ignoring_ascii_case(cached->second.sha256, entry.file.sha256);
-        if (!trusted) run.check_list.push_back(entry);
+                             equals_ignoring_ascii_case(cached->second.sha256, file.sha256);
+        if (!trusted) run.check_list.push_back(entry());
     }
     return std::nullopt;
 }
@@ -129,7 +229,7 @@ std::optional<SyncError> check(EngineState& run) {
             run.fetch_list.push_back(entry);
         }
     }
-    (void)json::write_json_atomic(verified_file(run.game), to_json(run.cache));
+    (void)json::write_text_atomic(verified_file(run.game), to_text(run.cache));
     return std::nullopt;
 }
 
@@ -147,8 +247,8 @@ std::optional<SyncError> fetch_and_validate_manifest(EngineState& run) {
 
 std::optional<SyncError> prepare_and_check(EngineState& run) {
     if (auto failed = make_folders(run)) return failed;
-    read_metadata(run);
-    if (auto stop = scan(run)) return stop;
+    const Survey survey = survey_and_read_metadata(run);
+    if (auto stop = scan(run, survey)) return stop;
     return check(run);
 }
 

@@ -9,7 +9,7 @@ namespace qm::sync {
 
 EngineResult sync_game(AppState& app, const SyncJob& job, const SyncControl& control, ProgressReporter& reporter,
                        const SyncEnvironment& env) {
-    EngineState run{app, job, control, reporter, env, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0};
+    EngineState run{app, job, control, reporter, env, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0};
     if (auto ended = fetch_and_validate_manifest(run)) return *ended;
     if (auto ended = prepare_and_check(run)) return *ended;
     for (const auto& entry : run.fetch_list) run.download_total = add_saturating(run.download_total, entry.file.size);

@@ -1,7 +1,12 @@
 #include "sync/verified_cache.h"
 
 #include <array>
+#include <charconv>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "lib/json/json_file.h"
 #include "lib/json/record_reader.h"
 #include "sync/metadata_json.h"
 
@@ -27,9 +32,63 @@ Result<Verified> read_verified(const json::Value& value) {
     return verified;
 }
 
+bool read_plain_verified(PlainReader& reader, Verified& verified) {
+    if (!reader.open_object(2)) return false;
+    bool seen[3] = {};
+    std::string_view key;
+    for (bool first = true;; first = false) {
+        const auto next = reader.next_member(key, first);
+        if (next == PlainReader::Next::End) break;
+        if (next == PlainReader::Next::Unsure) return false;
+        std::size_t index = 0;
+        while (index < kFields.size() && kFields[index].key != key) ++index;
+        if (index == kFields.size()) {
+            if (!reader.skip_value(3)) return false;
+            continue;
+        }
+        if (seen[index]) return false;
+        seen[index] = true;
+        const bool read = index == 0 ? reader.number(verified.size)
+                          : index == 1 ? reader.number(verified.modified)
+                                       : reader.text(verified.sha256);
+        if (!read) return false;
+    }
+    return seen[0] && seen[1] && seen[2];
+}
+
+// Records in object form; nullopt when unsure. The members are kept in order, so the map is
+// filled exactly as from the general reader's tree: its order is the order of the next write.
+std::optional<std::vector<std::pair<std::string, Verified>>> read_plain_members(std::string_view text) {
+    PlainReader reader(text);
+    if (!reader.open_object(1)) return std::nullopt;
+    std::vector<std::pair<std::string, Verified>> members;
+    members.reserve(occurrences(text, "\"sha256\""));
+    std::string_view key;
+    for (bool first = true;; first = false) {
+        const auto next = reader.next_member(key, first);
+        if (next == PlainReader::Next::End) break;
+        if (next == PlainReader::Next::Unsure) return std::nullopt;
+        std::string path(key);  // before the record is read, which reuses the key's buffer
+        Verified verified;
+        if (!read_plain_verified(reader, verified)) return std::nullopt;
+        members.emplace_back(std::move(path), std::move(verified));
+    }
+    if (!reader.at_end()) return std::nullopt;
+    return members;
+}
+
 }  // namespace
 
 Result<VerifiedCache> parse_verified_cache(std::string_view text) {
+    auto members = read_plain_members(text);
+    if (!members) return parse_verified_cache_by_tree(text);
+    VerifiedCache cache;
+    cache.reserve(members->size());
+    for (auto& [path, verified] : *members) cache.insert_or_assign(std::move(path), std::move(verified));
+    return cache;
+}
+
+Result<VerifiedCache> parse_verified_cache_by_tree(std::string_view text) {
     QM_TRY(auto value, parse_metadata_json(text));
     if (value.kind != json::Value::Kind::Object)
         return make_error("invalid type: " + json::describe(value) + ", expected a map");
@@ -43,18 +102,47 @@ Result<VerifiedCache> parse_verified_cache(std::string_view text) {
 }
 
 nlohmann::ordered_json to_json(const VerifiedCache& cache) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    auto& members = out.get_ref<nlohmann::ordered_json::object_t&>();
+    using Json = nlohmann::ordered_json;
+    Json out = Json::object();
+    auto& members = out.get_ref<Json::object_t&>();
     members.reserve(cache.size());
     for (const auto& [path, verified] : cache) {
-        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-        entry["size"] = verified.size;
-        entry["modified"] = verified.modified;
-        entry["sha256"] = verified.sha256;
         // The map's keys are unique already; the ordered object's own insertion would look
         // for each key among all earlier ones, which is quadratic for a large game.
-        members.emplace_back(path, std::move(entry));
+        auto& entry = members.emplace_back(path, Json::value_t::object).second.get_ref<Json::object_t&>();
+        entry.reserve(3);
+        entry.emplace_back("size", verified.size);
+        entry.emplace_back("modified", verified.modified);
+        entry.emplace_back("sha256", verified.sha256);
     }
+    return out;
+}
+
+std::string to_text(const VerifiedCache& cache) {
+    if (cache.empty()) return "{}";
+    std::size_t length = 4;
+    for (const auto& [path, verified] : cache) length += path.size() + verified.sha256.size() + 100;
+    std::string out;
+    out.reserve(length);
+    out += "{\n";
+    bool first = true;
+    char digits[24];
+    const auto put_number = [&](std::uint64_t number) {
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    };
+    for (const auto& [path, verified] : cache) {
+        out += first ? "  " : ",\n  ";
+        first = false;
+        json::append_quoted(out, path);
+        out += ": {\n    \"size\": ";
+        put_number(verified.size);
+        out += ",\n    \"modified\": ";
+        put_number(verified.modified);
+        out += ",\n    \"sha256\": ";
+        json::append_quoted(out, verified.sha256);
+        out += "\n  }";
+    }
+    out += "\n}";
     return out;
 }
 

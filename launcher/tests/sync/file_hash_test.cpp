@@ -1,10 +1,14 @@
 #include "sync/file_hash.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,54 @@ TEST(HashFile, MissingFileGivesTheSystemText) {
     auto hashed = hash_file("/nonexistent/qm-hash", control, reporter);
     ASSERT_TRUE(std::holds_alternative<Error>(hashed));
     EXPECT_EQ(std::get<Error>(hashed).message, "No such file or directory");
+}
+
+// Looking files up from their folder's handle must answer exactly as stat by the whole path,
+// whatever stands on the way, also while the handle is kept from one file to the next.
+TEST(FolderFacts, AnswersAsFileFactsWhateverStandsOnThePath) {
+    const auto root = std::filesystem::temp_directory_path() / ("qm-facts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "a" / "sub");
+    std::ofstream(root / "a" / "file", std::ios::binary) << "abc";
+    std::ofstream(root / "a" / "other", std::ios::binary) << "abcdef";
+    std::ofstream(root / "top", std::ios::binary) << "t";
+    std::filesystem::create_directory_symlink(root / "a", root / "linked");
+    std::filesystem::create_symlink(root / "a" / "file", root / "a" / "to-file");
+    std::filesystem::create_symlink(root / "a" / "sub", root / "a" / "to-sub");
+    std::filesystem::create_symlink(root / "a" / "gone", root / "a" / "dangling");
+    ASSERT_EQ(::mkfifo((root / "a" / "fifo").c_str(), 0644), 0);
+    // A file whose whole path is too long for the system, though its folder's path is not.
+    auto deep = root;
+    while (deep.native().size() < 3850) deep /= std::string(200, 'd');
+    std::filesystem::create_directories(deep);
+    const std::string long_name(250, 'f');
+    ASSERT_GE(deep.native().size() + 1 + long_name.size(), std::size_t{PATH_MAX});
+    const int folder = ::open(deep.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const int made = ::openat(folder, long_name.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    ::close(folder);
+
+    const std::string r = root.native();
+    const std::vector<std::string> paths = {
+        r + "/a/file", r + "/a/other", r + "/a/sub", r + "/a/missing", r + "/a/to-file", r + "/a/to-sub",
+        r + "/a/dangling", r + "/a/fifo", r + "/linked/file", r + "/a/file/x", r + "/a/missing/x", r + "/top",
+        r + "/a/file", r + "/a/" + std::string(300, 'n'), r + "/a/" + std::string(5000, 'n'),
+        r + "/a/sub/", r + "/a/" + std::string("nul\0x", 5), "/", "relative-name", r + "/a/../top",
+        deep.native() + "/" + long_name};
+    FolderFacts folders;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& path : paths) {
+            const FileFacts expected = file_facts(path);
+            const FileFacts got = folders.of(path);
+            EXPECT_EQ(got.kind, expected.kind) << path.substr(0, 200);
+            EXPECT_EQ(got.stamp, expected.stamp) << path.substr(0, 200);
+        }
+        // A file that changes under a kept handle is seen as it is now.
+        std::ofstream(root / "a" / "file", std::ios::binary | std::ios::app) << "more";
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

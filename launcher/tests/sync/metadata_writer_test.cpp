@@ -81,6 +81,19 @@ TEST(VerifiedWriter, BytesAreExact) {
               "}");
 }
 
+TEST(VerifiedWriter, TextMadeFromTheMapIsThePrettyTextOfItsTree) {
+    const VerifiedCache caches[] = {
+        {},
+        {{"a", {0, 0, ""}}},
+        {{"data/a b.pak", {4096, 1700000000123456789, kSum}}, {"Q\"uote\\d", {1, 2, "x\ny"}}},
+        {{"caf\xC3\xA9/\xE6\x97\xA5", {18446744073709551615ull, 3, kSum}}, {"bad\xC3\x28", {5, 6, "\x01"}}},
+    };
+    for (const auto& cache : caches) EXPECT_EQ(to_text(cache), json::pretty(to_json(cache)));
+    VerifiedCache large;
+    for (int i = 0; i < 500; ++i) large["d/" + std::to_string(i)] = {static_cast<std::uint64_t>(i), 7, kSum};
+    EXPECT_EQ(to_text(large), json::pretty(to_json(large))) << "the map's own order, kept";
+}
+
 TEST(VerifiedWriter, ALargeCacheSurvivesARead) {
     VerifiedCache cache;
     for (int i = 0; i < 2000; ++i)

@@ -2,10 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lib/game_id.h"
-#include "sync/metadata_paths.h"
 #include "lib/relative_path.h"
+#include "sync/folded_text.h"
+#include "sync/metadata_paths.h"
+#include "sync/release_path.h"
 
 namespace qm::sync {
 namespace {
@@ -76,6 +79,55 @@ TEST(SafeRelativePath, RefusesWhatCouldLeaveTheFolderOrReachTheMetadata) {
             EXPECT_TRUE(got->is_relative()) << c.why;
         }
     }
+}
+
+TEST(SafeRelativePath, TheQuickRuleNeverAcceptsWhatTheRuleRefuses) {
+    // Every ASCII byte where each rule looks: alone, inside a name, at a segment's edges and
+    // in the first segment, which must not name the metadata folder.
+    std::vector<std::string> texts = {"a", "a/b", ".qvx", ".QVX/a", "x/.qvx", ".qvx2/a", ".", "..", "a/./b",
+                                      "a/../b", "a//b", "/a", "a/", "", "...", "a b/c"};
+    for (int c = 0; c < 128; ++c) {
+        const std::string b(1, static_cast<char>(c));
+        for (const auto& text : {b, "a" + b + "b", b + "/a", "a/" + b, "a/b" + b, ".qvx" + b, b + ".qvx/a"})
+            texts.push_back(text);
+    }
+    for (const auto& text : texts) {
+        const auto ruled = safe_relative_path(text);
+        if (plainly_safe_path(text)) {
+            EXPECT_TRUE(ruled.has_value()) << "the quick rule accepted \"" << text << "\"";
+        }
+        EXPECT_EQ(is_safe_path(text), ruled.has_value()) << text;
+    }
+    EXPECT_TRUE(is_safe_path("caf\xC3\xA9/a")) << "the full rule decides what the quick one does not know";
+    EXPECT_FALSE(is_safe_path("a\xC2\x85")) << "a C1 control, known to the full rule only";
+}
+
+TEST(SafeRelativePath, AReleaseFileLiesWhereJoiningTheRulesPathPutsIt) {
+    for (const char* game : {"/games/moss", "/games/moss/", "games/moss", "/", "", "/games/moss/."}) {
+        for (const char* text : {"a", "data/x.pak", "a b/c\xC3\xA9"}) {
+            const auto expected = std::filesystem::path(game) / *safe_relative_path(text);
+            const auto got = release_file_path(game, text);
+            EXPECT_EQ(got.native(), expected.native()) << game << " + " << text;
+            EXPECT_EQ(got, expected) << game << " + " << text;
+        }
+    }
+}
+
+TEST(FoldedIndex, FindsTextsThatDifferOnlyInTheLettersAToZ) {
+    const std::vector<std::string> texts = {"Data/A.pak", "data/a.PAK", "caf\xC3\xA9", "CAF\xC3\x89", "",
+                                            "AZ", "az", "@[", "`{", "a-long-name-past-eight-bytes",
+                                            "A-LONG-NAME-PAST-EIGHT-BYTES"};
+    // Fewer than expected, so the table must grow while it fills.
+    FoldedIndex index(1, [&](std::size_t i) { return std::string_view(texts[i]); });
+    // É is no A to Z letter, and the neighbours of A and Z do not fold either.
+    const std::size_t first[] = {0, 0, 2, 3, 4, 5, 5, 7, 8, 9, 9};
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(index.insert(i), first[i]) << texts[i];
+    EXPECT_TRUE(index.contains("DATA/a.pak"));
+    EXPECT_TRUE(index.contains(""));
+    EXPECT_FALSE(index.contains("Data/A.pa"));
+    EXPECT_FALSE(index.contains("Data/A.pak "));
+    EXPECT_TRUE(index.contains("CAF\xC3\xA9"));
+    EXPECT_FALSE(index.contains("caf\xC3\x8A"));
 }
 
 TEST(MetadataPaths, StagedFilesAreNamedByLowercaseChecksumWithPartBeside) {

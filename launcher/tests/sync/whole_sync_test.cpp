@@ -127,6 +127,48 @@ TEST_F(SyncTest, CacheSparesUnchangedFilesAndVerifyHashesEverything) {
     }
 }
 
+// A game large enough to be surveyed by several threads at once, its files spread over
+// folders in turn: each kind of change among thousands of unchanged files is found, and no
+// other file is read or fetched.
+TEST_F(SyncTest, RecheckOfALargeGameFindsEachChangeAndNothingElse) {
+    Watchdog watchdog(120s, "RecheckOfALargeGameFindsEachChangeAndNothingElse");
+    json files = json::array({file("bin/run", "run")});
+    const auto name = [](int i) { return "d" + std::to_string(i % 9) + "/f" + std::to_string(i); };
+    for (int i = 0; i < 5000; ++i) files.push_back(file(name(i), "t" + std::to_string(i)));
+    const auto manifest = publish(release("1.0", files));
+    // In place already: the first sync reads every file and fetches none.
+    for (const auto& f : files)
+        write_all(game_dir("quill-test") / f["path"].get<std::string>(), f["text"].get<std::string>());
+    ASSERT_EQ(sync("quill-test")["phase"], "done") << log_text();
+    ASSERT_EQ(requests("/files/").size(), 0u) << log_text();
+
+    events.clear();
+    const auto unchanged = sync("quill-test");
+    ASSERT_EQ(unchanged["phase"], "done");
+    EXPECT_EQ(unchanged["outcome"]["kind"], "verified");
+    EXPECT_EQ(checked_bytes(events.of("quill-test")), 0u) << "the cache vouches for every file";
+
+    const auto game = game_dir("quill-test");
+    const auto later = [&](const std::string& path) {
+        std::filesystem::last_write_time(game / path, std::filesystem::last_write_time(game / path) + 5s);
+    };
+    write_all(game / name(1001), "x1001");  // other bytes, same length
+    later(name(1001));
+    later(name(2002));                           // only a new time
+    std::filesystem::remove(game / name(3003));  // gone
+    std::filesystem::remove(game / name(4004));  // a folder in its place
+    std::filesystem::create_directory(game / name(4004));
+    events.clear();
+    const auto repaired = sync("quill-test");
+    ASSERT_EQ(repaired["phase"], "done") << repaired.dump() << log_text();
+    EXPECT_EQ(repaired["outcome"]["kind"], "repaired");
+    EXPECT_EQ(repaired["outcome"]["changed"], 3);
+    EXPECT_EQ(checked_bytes(events.of("quill-test")), 10u) << "only the two files with a new time are read";
+    EXPECT_EQ(requests("/files/").size(), 3u) << log_text();
+    for (const int i : {1001, 2002, 3003, 4004}) EXPECT_EQ(read_all(game / name(i)), "t" + std::to_string(i));
+    expect_committed(*app, game, manifest);
+}
+
 TEST_F(SyncTest, UpdateReplacesAddsAndDropsFilesAndClimbsEmptiedFolders) {
     Watchdog watchdog(90s, "UpdateReplacesAddsAndDropsFilesAndClimbsEmptiedFolders");
     publish(release("1.0", {file("bin/run", "run"), file("keep.txt", "keep"), file("change.txt", "old"),

@@ -1,0 +1,160 @@
+// The quick reading of the manifest and the cache against the general tree reader: every
+// text, good or broken, must get the same answer from both, error text included.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sync/manifest.h"
+#include "sync/verified_cache.h"
+
+namespace qm::sync {
+namespace {
+
+const std::string kSumA(64, 'a');
+const std::string kSumB = std::string(32, 'B') + std::string(32, '0');
+
+void expect_same_manifest(const std::string& text, const std::string& why) {
+    const auto quick = parse_manifest(text);
+    const auto tree = parse_manifest_by_tree(text);
+    ASSERT_EQ(quick.ok(), tree.ok()) << why << "\n" << text << "\n"
+                                     << (quick.ok() ? tree.error().message : quick.error().message);
+    if (quick.ok())
+        EXPECT_EQ(*quick, *tree) << why << "\n" << text;
+    else
+        EXPECT_EQ(quick.error().message, tree.error().message) << why << "\n" << text;
+}
+
+void expect_same_cache(const std::string& text, const std::string& why) {
+    const auto quick = parse_verified_cache(text);
+    const auto tree = parse_verified_cache_by_tree(text);
+    ASSERT_EQ(quick.ok(), tree.ok()) << why << "\n" << text << "\n"
+                                     << (quick.ok() ? tree.error().message : quick.error().message);
+    if (quick.ok())
+        // The text compares the order too: the next write follows the map's order.
+        EXPECT_EQ(to_text(*quick), to_text(*tree)) << why << "\n" << text;
+    else
+        EXPECT_EQ(quick.error().message, tree.error().message) << why << "\n" << text;
+}
+
+// Every text one edit away from `base`: each byte dropped, replaced or preceded by one of the
+// bytes that matter to a JSON reader.
+std::vector<std::string> one_edit_away(const std::string& base) {
+    const std::string bytes =
+        std::string("\"\\,:{}[]019-.eE+ntu/ \n\t\r\f\x01\x7F\x80\xBF\xC2\xC3\xE0\xED\xF0\xF4\xFF") + '\0';
+    std::vector<std::string> texts;
+    for (std::size_t at = 0; at <= base.size(); ++at) {
+        if (at < base.size()) texts.push_back(base.substr(0, at) + base.substr(at + 1));
+        for (const char b : bytes) {
+            texts.push_back(base.substr(0, at) + b + base.substr(at));
+            if (at < base.size()) texts.push_back(base.substr(0, at) + b + base.substr(at + 1));
+        }
+    }
+    return texts;
+}
+
+const std::string kManifest = R"({"gameId":"moss","version":"1.2","executable":"bin/moss","totalSize":10,"files":[)"
+                              R"({"path":"bin/moss","size":4,"sha256":")" + kSumA + R"("},)"
+                              R"({"mode":[1,{"k":null}],"path":"d/caf)" "\xC3\xA9" R"( \"x\".pak","size":60,)"
+                              R"("sha256":")" + kSumB + R"("}],"notes":{"a":[true,false,-0,12]}})";
+
+const std::string kPrettyManifest = "{\n  \"gameId\": \"moss\",\n  \"version\": \"1\",\n  \"executable\": \"a\",\n"
+                                    "  \"totalSize\": 0,\n  \"files\": [\n    {\n      \"path\": \"a\",\n"
+                                    "      \"size\": 18,\n      \"sha256\": \"" + kSumA + "\"\n    }\n  ]\n}";
+
+const std::string kCache = R"({"a/b":{"size":4,"modified":17,"sha256":")" + kSumA + R"("},)"
+                           R"("c\"d":{"size":0,"extra":[1,"x"],"modified":1700000000123456789,"sha256":"e"},)"
+                           R"("a/b":{"size":5,"modified":18,"sha256":"f"}})";
+
+TEST(PlainReader, EveryTextOneEditFromAManifestReadsAsTheTreeReadsIt) {
+    for (const auto& base : {kManifest, kPrettyManifest})
+        for (const auto& text : one_edit_away(base)) expect_same_manifest(text, "one edit away");
+}
+
+TEST(PlainReader, EveryTextOneEditFromACacheReadsAsTheTreeReadsIt) {
+    for (const auto& text : one_edit_away(kCache)) expect_same_cache(text, "one edit away");
+}
+
+TEST(PlainReader, AgreesOnWhatLiesAtTheEdgesOfItsForm) {
+    const auto with_file = [](const std::string& path, const std::string& size = "4") {
+        return R"({"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[{"path":")" + path +
+               R"(","size":)" + size + R"(,"sha256":")" + kSumA + R"("}]})";
+    };
+    const auto with_extra = [](const std::string& value) {
+        return R"({"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[],"x":)" + value + "}";
+    };
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {with_file("a", "9999999999999999999"), "19 digits, the longest the quick reader reads"},
+        {with_file("a", "18446744073709551615"), "20 digits that fit"},
+        {with_file("a", "18446744073709551616"), "20 digits that do not"},
+        {with_file("a", "0"), "zero"},
+        {with_file("a", "00"), "a leading zero"},
+        {with_file("a", "4.0"), "a fraction"},
+        {with_file("a", "4e0"), "an exponent"},
+        {with_file("a", "-4"), "a minus sign"},
+        {with_extra("1e999"), "a number too large for a double, in a skipped value"},
+        {with_extra("-1e999"), "its negative"},
+        {with_extra(std::string(400, '9')), "a skipped integer too long for a double"},
+        {with_extra("-0"), "minus zero, skipped"},
+        {with_extra("- 1"), "a space after the sign"},
+        {with_extra("-"), "a lone sign"},
+        {with_extra("1."), "a point without digits"},
+        {with_extra("tru"), "a cut literal"},
+        {with_extra("nulls"), "a literal run on"},
+        {with_extra(std::string(126, '[') + std::string(126, ']')), "nesting at the limit, skipped"},
+        {with_extra(std::string(127, '[') + std::string(127, ']')), "nesting past the limit, skipped"},
+        {with_extra(R"({"a":1,"a":2})"), "a skipped object may repeat a key"},
+        {with_file("a\\u0062"), "a \\u escape"},
+        {with_file("a\\ud800"), "a lone surrogate"},
+        {with_file("a\\/b\\\\c\\b\\f\\n\\r\\t"), "the short escapes"},
+        {with_file("a\\x"), "an escape that does not exist"},
+        {with_file("\xE0\xA0\x80"), "the first three-byte form"},
+        {with_file("\xE0\x9F\xBF"), "an overlong three-byte form"},
+        {with_file("\xED\x9F\xBF"), "the last code point before the surrogates"},
+        {with_file("\xED\xA0\x80"), "a surrogate in UTF-8"},
+        {with_file("\xF0\x90\x80\x80"), "the first four-byte form"},
+        {with_file("\xF0\x8F\xBF\xBF"), "an overlong four-byte form"},
+        {with_file("\xF4\x8F\xBF\xBF"), "the last code point"},
+        {with_file("\xF4\x90\x80\x80"), "past the last code point"},
+        {with_file("\xC1\xBF"), "an overlong two-byte form"},
+        {with_file("\xC3"), "a sequence cut by the quote"},
+        {with_file("\x7F"), "DEL is no control character to JSON"},
+        {with_file(std::string(1, '\0')), "a raw NUL in a string"},
+        {with_file("a") + std::string(1, '\0'), "a NUL after the value"},
+        {with_file("a") + "\f", "form feed is no white space"},
+        {"\xEF\xBB\xBF" + with_file("a"), "a byte-order mark"},
+        {with_file("a") + with_file("b"), "two values"},
+        {R"({"files":[],"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[]})", "files twice"},
+        {R"({"gameId":"g","version":"1","executable":"e","totalSize":1})", "no files"},
+        {R"({"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[["a",4,")" + kSumA + R"("]]})",
+         "a file record as an array"},
+        {R"(["g","1","e",1,[]])", "the manifest as an array"},
+        {R"({"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[{"path":"a","size":4,"sha256":")" +
+             kSumA + R"(","path":"b"}]})",
+         "a file record key twice"},
+        {R"({"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[{"path":"a","size":4,"sha256":")" +
+             kSumA + R"("},{"path":"a/b","size":4,"sha256":")" + kSumA + R"("}]})",
+         "the layout rules after a quick read"},
+    };
+    for (const auto& c : cases) expect_same_manifest(c.text, c.why);
+
+    const struct {
+        std::string text;
+        const char* why;
+    } caches[] = {
+        {"{}", "empty"},
+        {" { } ", "empty with white space"},
+        {R"({"a":[1,2,"x"]})", "a record as an array"},
+        {R"({"a\u0062":{"size":1,"modified":2,"sha256":"x"}})", "a path with a \\u escape"},
+        {R"({"a":{"size":1,"modified":2}})", "a record without its checksum"},
+        {R"({"a":{"size":1,"modified":2,"sha256":"x","size":1}})", "a record key twice"},
+        {"[]", "an array"},
+    };
+    for (const auto& c : caches) expect_same_cache(c.text, c.why);
+}
+
+}  // namespace
+}  // namespace qm::sync
