@@ -72,71 +72,35 @@ Result<void> check_release_layout(const std::vector<ManifestFile>& files) {
 
 // One file record in object form; false when unsure.
 bool read_plain_file(PlainReader& reader, ManifestFile& file) {
-    if (!reader.open_object(3)) return false;
-    bool seen[3] = {};
-    std::string_view key;
-    for (bool first = true;; first = false) {
-        const auto next = reader.next_member(key, first);
-        if (next == PlainReader::Next::End) break;
-        if (next == PlainReader::Next::Unsure) return false;
-        std::size_t index = 0;
-        while (index < kFileFields.size() && kFileFields[index].key != key) ++index;
-        if (index == kFileFields.size()) {
-            if (!reader.skip_value(4)) return false;
-            continue;
-        }
-        if (seen[index]) return false;
-        seen[index] = true;
-        const bool read = index == 0 ? reader.text(file.path)
-                          : index == 1 ? reader.number(file.size)
-                                       : reader.text(file.sha256);
-        if (!read) return false;
-    }
-    return seen[0] && seen[1] && seen[2];
+    return reader.record(3, kFileFields, [&](std::size_t index) {
+        return index == 0 ? reader.text(file.path) : index == 1 ? reader.number(file.size) : reader.text(file.sha256);
+    });
 }
 
 // The manifest in object form, with file records in object form; nullopt when unsure.
 std::optional<Manifest> read_plain_manifest(std::string_view text) {
     PlainReader reader(text);
-    if (!reader.open_object(1)) return std::nullopt;
     Manifest manifest;
     manifest.files.reserve(occurrences(text, "\"sha256\""));
-    bool seen[5] = {};
-    std::string_view key;
-    for (bool first = true;; first = false) {
-        const auto next = reader.next_member(key, first);
-        if (next == PlainReader::Next::End) break;
-        if (next == PlainReader::Next::Unsure) return std::nullopt;
-        std::size_t index = 0;
-        while (index < kManifestFields.size() && kManifestFields[index].key != key) ++index;
-        if (index == kManifestFields.size()) {
-            if (!reader.skip_value(2)) return std::nullopt;
-            continue;
+    auto read_files = [&] {
+        if (!reader.open_array(2)) return false;
+        for (bool first = true;; first = false) {
+            const auto item = reader.next_item(first);
+            if (item == PlainReader::Next::End) return true;
+            if (item == PlainReader::Next::Unsure) return false;
+            if (!read_plain_file(reader, manifest.files.emplace_back())) return false;
         }
-        if (seen[index]) return std::nullopt;
-        seen[index] = true;
-        bool read = false;
+    };
+    const bool read = reader.record(1, kManifestFields, [&](std::size_t index) {
         switch (index) {
-            case 0: read = reader.text(manifest.game_id); break;
-            case 1: read = reader.text(manifest.version); break;
-            case 2: read = reader.text(manifest.executable); break;
-            case 3: read = reader.number(manifest.total_size); break;
-            default: {
-                if (!reader.open_array(2)) return std::nullopt;
-                for (bool first_file = true;; first_file = false) {
-                    const auto item = reader.next_item(first_file);
-                    if (item == PlainReader::Next::End) break;
-                    if (item == PlainReader::Next::Unsure) return std::nullopt;
-                    if (!read_plain_file(reader, manifest.files.emplace_back())) return std::nullopt;
-                }
-                read = true;
-            }
+            case 0: return reader.text(manifest.game_id);
+            case 1: return reader.text(manifest.version);
+            case 2: return reader.text(manifest.executable);
+            case 3: return reader.number(manifest.total_size);
+            default: return read_files();
         }
-        if (!read) return std::nullopt;
-    }
-    for (const bool was : seen)
-        if (!was) return std::nullopt;
-    if (!reader.at_end()) return std::nullopt;
+    });
+    if (!read || !reader.at_end()) return std::nullopt;
     return manifest;
 }
 

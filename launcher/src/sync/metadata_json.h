@@ -1,9 +1,12 @@
 // The strict JSON reading shared by the manifest answer and the metadata files.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "lib/json/strict_json.h"
 #include "platform/result.h"
@@ -49,6 +52,32 @@ public:
     bool skip_value(int level);
     // Only white space is left.
     bool at_end();
+
+    // An object at `level` whose members are `fields`, each once, all of them: `read(index)`
+    // reads the value of fields[index]; members of other names are skipped.
+    template <typename Fields, typename ReadField>
+    bool record(int level, const Fields& fields, ReadField read) {
+        if (!open_object(level)) return false;
+        std::array<bool, std::tuple_size_v<Fields>> seen{};
+        std::string_view key;
+        for (bool first = true;; first = false) {
+            const Next next = next_member(key, first);
+            if (next == Next::End) break;
+            if (next == Next::Unsure) return false;
+            std::size_t index = 0;
+            while (index < fields.size() && fields[index].key != key) ++index;
+            if (index == fields.size()) {
+                if (!skip_value(level + 1)) return false;
+                continue;
+            }
+            if (seen[index]) return false;
+            seen[index] = true;
+            if (!read(index)) return false;
+        }
+        for (const bool was : seen)
+            if (!was) return false;
+        return true;
+    }
 
 private:
     void skip_space() {

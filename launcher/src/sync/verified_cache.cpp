@@ -33,27 +33,11 @@ Result<Verified> read_verified(const json::Value& value) {
 }
 
 bool read_plain_verified(PlainReader& reader, Verified& verified) {
-    if (!reader.open_object(2)) return false;
-    bool seen[3] = {};
-    std::string_view key;
-    for (bool first = true;; first = false) {
-        const auto next = reader.next_member(key, first);
-        if (next == PlainReader::Next::End) break;
-        if (next == PlainReader::Next::Unsure) return false;
-        std::size_t index = 0;
-        while (index < kFields.size() && kFields[index].key != key) ++index;
-        if (index == kFields.size()) {
-            if (!reader.skip_value(3)) return false;
-            continue;
-        }
-        if (seen[index]) return false;
-        seen[index] = true;
-        const bool read = index == 0 ? reader.number(verified.size)
-                          : index == 1 ? reader.number(verified.modified)
-                                       : reader.text(verified.sha256);
-        if (!read) return false;
-    }
-    return seen[0] && seen[1] && seen[2];
+    return reader.record(2, kFields, [&](std::size_t index) {
+        return index == 0   ? reader.number(verified.size)
+               : index == 1 ? reader.number(verified.modified)
+                            : reader.text(verified.sha256);
+    });
 }
 
 // Records in object form; nullopt when unsure. The members are kept in order, so the map is
