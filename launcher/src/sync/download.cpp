@@ -1,6 +1,5 @@
 #include "sync/download.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "sync/control_check.h"
 #include "sync/file_address.h"
 #include "sync/file_hash.h"
+#include "sync/folder_names.h"
 #include "sync/metadata_paths.h"
 #include "sync/piece_hasher.h"
 #include "sync/staging_flusher.h"
@@ -69,26 +69,6 @@ Result<void> write_all(int fd, std::string_view bytes) {
 // Large downloads hash on a second thread and start their write-back early.
 constexpr std::uint64_t kLargeDownload = 4 * 1024 * 1024;
 constexpr std::uint64_t kWriteBackStep = 8 * 1024 * 1024;
-
-// The names in a folder when the downloads begin, read at once: a name missing there needs
-// no look of its own. When the folder cannot be read, every name may be there.
-class FolderNames {
-public:
-    explicit FolderNames(const std::filesystem::path& folder) {
-        DIR* listing = ::opendir(folder.c_str());
-        if (listing == nullptr) return;
-        read_ = true;
-        while (const dirent* entry = ::readdir(listing)) names_.insert(entry->d_name);
-        ::closedir(listing);
-    }
-    bool may_hold(const std::filesystem::path& path) const {
-        return !read_ || names_.contains(path.filename().native());
-    }
-
-private:
-    bool read_ = false;
-    std::unordered_set<std::string> names_;
-};
 
 // What every download of one run shares.
 struct Pipeline {
@@ -248,7 +228,7 @@ private:
 std::optional<SyncError> download_all(EngineState& run) {
     run.reporter.begin_phase(Phase::Downloading, run.download_total);
     Pipeline pipeline{PieceHasher(), StagingFlusher(run.staging)};
-    const FolderNames left(run.staging);
+    const FolderNames left(run.staging);  // what an earlier sync left
     std::unordered_set<std::string> handled;
     for (const auto& entry : run.fetch_list) {
         if (auto stop = requested_stop(run.control)) return stop;

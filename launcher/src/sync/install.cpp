@@ -17,6 +17,7 @@
 #include "platform/remove_tree.h"
 #include "sync/control_check.h"
 #include "sync/file_hash.h"
+#include "sync/folder_names.h"
 #include "sync/game_tree.h"
 #include "sync/metadata_paths.h"
 
@@ -28,7 +29,8 @@ struct Installing {
     EngineState& run;
     std::unordered_set<std::string> new_paths;       // lowercased paths of the new release
     std::unordered_set<std::string> previous_paths;  // lowercased paths of the previous one
-    std::unordered_set<std::string> real_folders;    // made sure of by this install
+    // The folders made sure of by this install, with what they held before it placed files.
+    std::unordered_map<std::string, FolderNames> real_folders;
 };
 
 bool access_denied(const Error& error) { return error.kind == EACCES || error.kind == EPERM; }
@@ -72,15 +74,17 @@ std::optional<SyncError> place(Installing& in) {
         const auto relative = *safe_relative_path(entry.file.path);
         const auto parent = entry.local.parent_path();
 
-        // Files share folders: each folder is made sure of once per install.
-        if (!in.real_folders.contains(relative.parent_path().native())) {
+        // Files share folders: each folder is made sure of, and read, once per install.
+        auto folder = in.real_folders.find(relative.parent_path().native());
+        if (folder == in.real_folders.end()) {
             auto folders = make_real_folders(run.game, relative.parent_path(),
                                              [&](const std::string& path) { return listed_before(in, path); });
             if (!folders.ok())
                 return SyncError::failed("Cannot create " + path_text(parent) + ": " + folders.error().message);
-            in.real_folders.insert(relative.parent_path().native());
+            folder = in.real_folders.emplace(relative.parent_path().native(), FolderNames(parent)).first;
         }
-        clear_folder_for_file(in, entry, relative);
+        const FolderNames& present = folder->second;
+        if (present.may_hold(entry.local)) clear_folder_for_file(in, entry, relative);
 
         Result<void> placed;
         if (--users[key] == 0) {
@@ -99,11 +103,10 @@ std::optional<SyncError> place(Installing& in) {
         }
 
         // A partial file an older launcher left beside the game file; never one the release lists.
-        if (!in.new_paths.contains(ascii_lower(entry.file.path + ".part"))) {
-            auto part = entry.local;
-            part += ".part";
+        auto part = entry.local;
+        part += ".part";
+        if (present.may_hold(part) && !in.new_paths.contains(ascii_lower(entry.file.path + ".part")))
             ::unlink(part.c_str());
-        }
         if (start_file && relative == *start_file) make_runnable(entry.local);
         record_verified(run.cache, entry.file.path, entry.local, key);
     }

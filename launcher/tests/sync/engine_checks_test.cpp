@@ -104,6 +104,7 @@ TEST_F(SyncTest, UnsafeOrIncorrectReleasesAreRefused) {
 TEST_F(SyncTest, ListedFileNamedLikeAPartFileIsKept) {
     Watchdog watchdog(60s, "ListedFileNamedLikeAPartFileIsKept");
     publish(release("1.0", {file("run", "r"), file("x.dat", "data"), file("x.dat.part", "also listed")}));
+    write_all(game_dir("quill-test") / "run.part", "left by an older launcher");
     ASSERT_EQ(sync("quill-test")["phase"], "done");
     EXPECT_EQ(tree(game_dir("quill-test")), (std::vector<std::string>{"run=1", "x.dat.part=11", "x.dat=4"}));
 }
