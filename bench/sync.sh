@@ -120,6 +120,8 @@ awk -v b="$one" -v o="$one_s" -v r="$curl_s" -v f="$flush_s" 'BEGIN {
   printf "curl -o                   : %8.1f MB/s (%.3f s)\n", b / r / 1e6, r
   printf "  (flushing curl'"'"'s file afterwards took %.3f s more)\n", f }'
 results+=("$(report "1 GB download / curl -o" "$(awk -v o="$one_s" -v r="$curl_s" 'BEGIN { print r / o }')" ">=" 0.9)")
+results+=("$(printf "%-36s ratio %6.2f   (for reading: both files on the disk at the end)" "1 GB download / curl -o, then sync" \
+  "$(awk -v o="$one_s" -v r="$curl_s" -v f="$flush_s" 'BEGIN { print (r + f) / o }')")")
 rm -rf "$work/install/bench-one" "$root/files/bench-one"
 
 # --- 2,000 small files: the engine against curl fetching the same list over one connection ---

@@ -19,7 +19,8 @@
 
 namespace qm::sync {
 
-inline constexpr std::size_t kReadBlock = 1024 * 1024;
+// Small enough that a block read is still in the processor's cache when it is hashed.
+inline constexpr std::size_t kReadBlock = 128 * 1024;
 
 class Sha256 {
 public:
