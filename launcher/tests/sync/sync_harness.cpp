@@ -14,11 +14,11 @@
 
 namespace qm::sync::testing {
 
+// Notified under the lock: a test that sees the final event may end, and destroy the log,
+// as soon as it can take the lock.
 void EventLog::add(json event) {
-    {
-        std::lock_guard lock(mutex_);
-        events_.push_back(std::move(event));
-    }
+    std::lock_guard lock(mutex_);
+    events_.push_back(std::move(event));
     changed_.notify_all();
 }
 
