@@ -38,6 +38,12 @@ Step next_step(std::string_view s, size_t i) {
 
 }  // namespace
 
+std::size_t utf8_sequence_length(std::string_view bytes) {
+    if (bytes.empty()) return 0;
+    const Step step = next_step(bytes, 0);
+    return step.valid ? step.length : 0;
+}
+
 std::string lossy_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

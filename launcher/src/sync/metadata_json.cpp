@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lib/json/plain_bytes.h"
+#include "platform/path_text.h"
 
 namespace qm::sync {
 
@@ -19,34 +20,6 @@ int nesting(const json::Value& value) {
     for (const auto& member : value.members) deepest = std::max(deepest, nesting(member.second));
     const bool container = value.kind == json::Value::Kind::Array || value.kind == json::Value::Kind::Object;
     return deepest + (container ? 1 : 0);
-}
-
-bool in(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
-
-// The length of the well-formed UTF-8 sequence at `at` (its first byte 0x80 or above), or 0.
-// The same table as the strict reader's: no overlong forms, no surrogates, nothing past U+10FFFF.
-std::size_t utf8_length(const unsigned char* at, const unsigned char* end) {
-    const std::size_t left = static_cast<std::size_t>(end - at);
-    const unsigned char c = at[0];
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    std::size_t length = 0;
-    if (in(c, 0xC2, 0xDF)) {
-        length = 2;
-    } else if (in(c, 0xE0, 0xEF)) {
-        length = 3;
-        if (c == 0xE0) low = 0xA0;
-        if (c == 0xED) high = 0x9F;
-    } else if (in(c, 0xF0, 0xF4)) {
-        length = 4;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (left < length || !in(at[1], low, high)) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (!in(at[i], 0x80, 0xBF)) return 0;
-    return length;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -93,8 +66,8 @@ bool PlainReader::text(std::string& out) {
         }
         if (c < 0x20) return false;
         if (c >= 0x80) {
-            const std::size_t length = utf8_length(reinterpret_cast<const unsigned char*>(at_),
-                                                   reinterpret_cast<const unsigned char*>(end_));
+            const std::size_t length =
+                utf8_sequence_length(std::string_view(at_, static_cast<std::size_t>(end_ - at_)));
             if (length == 0) return false;
             at_ += length;
             continue;
