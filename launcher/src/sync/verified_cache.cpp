@@ -85,23 +85,6 @@ Result<VerifiedCache> parse_verified_cache_by_tree(std::string_view text) {
     return cache;
 }
 
-nlohmann::ordered_json to_json(const VerifiedCache& cache) {
-    using Json = nlohmann::ordered_json;
-    Json out = Json::object();
-    auto& members = out.get_ref<Json::object_t&>();
-    members.reserve(cache.size());
-    for (const auto& [path, verified] : cache) {
-        // The map's keys are unique already; the ordered object's own insertion would look
-        // for each key among all earlier ones, which is quadratic for a large game.
-        auto& entry = members.emplace_back(path, Json::value_t::object).second.get_ref<Json::object_t&>();
-        entry.reserve(3);
-        entry.emplace_back("size", verified.size);
-        entry.emplace_back("modified", verified.modified);
-        entry.emplace_back("sha256", verified.sha256);
-    }
-    return out;
-}
-
 std::string to_text(const VerifiedCache& cache) {
     if (cache.empty()) return "{}";
     std::size_t length = 4;

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/result.h"
 
 namespace qm::sync {
@@ -31,9 +29,8 @@ Result<VerifiedCache> parse_verified_cache(std::string_view text);
 // more quickly and hands it anything else; the two must answer alike.
 Result<VerifiedCache> parse_verified_cache_by_tree(std::string_view text);
 
-// One member per entry, keys of each record in this order: size, modified, sha256.
-nlohmann::ordered_json to_json(const VerifiedCache& cache);
-// json::pretty(to_json(cache)), made straight from the map.
+// The file's text as json::pretty writes it: one member per entry, the keys of each record in
+// this order: size, modified, sha256. Made straight from the map, without a tree.
 std::string to_text(const VerifiedCache& cache);
 
 }  // namespace qm::sync

@@ -11,6 +11,14 @@ namespace {
 
 const std::string kSum(64, 'E');
 
+// The cache as the library's tree, whose pretty text the quicker writer must match.
+nlohmann::ordered_json to_json(const VerifiedCache& cache) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [path, verified] : cache)
+        out[path] = {{"size", verified.size}, {"modified", verified.modified}, {"sha256", verified.sha256}};
+    return out;
+}
+
 TEST(ManifestWriter, BytesAreExactAndOnlyKnownKeysRemain) {
     // Sent with keys in another order, an extra key at both levels and a checksum in upper case.
     const std::string sent = R"({"files":[{"sha256":")" + kSum + R"(","extra":true,"size":18446744073709551615,)"
@@ -70,8 +78,8 @@ TEST(ManifestWriter, NoFilesIsAnEmptyArrayOnOneLineAndNoFinalNewline) {
 }
 
 TEST(VerifiedWriter, BytesAreExact) {
-    EXPECT_EQ(json::pretty(to_json(VerifiedCache{})), "{}");
-    EXPECT_EQ(json::pretty(to_json(VerifiedCache{{"data/a b.pak", {4096, 1700000000123456789, "e3b0"}}})),
+    EXPECT_EQ(to_text(VerifiedCache{}), "{}");
+    EXPECT_EQ(to_text(VerifiedCache{{"data/a b.pak", {4096, 1700000000123456789, "e3b0"}}}),
               "{\n"
               "  \"data/a b.pak\": {\n"
               "    \"size\": 4096,\n"
@@ -99,7 +107,7 @@ TEST(VerifiedWriter, ALargeCacheSurvivesARead) {
     for (int i = 0; i < 2000; ++i)
         cache["dir" + std::to_string(i % 7) + "/file" + std::to_string(i)] = {static_cast<std::uint64_t>(i),
                                                                               static_cast<std::uint64_t>(i) * 1000, kSum};
-    auto back = parse_verified_cache(json::pretty(to_json(cache)));
+    auto back = parse_verified_cache(to_text(cache));
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_EQ(back.value(), cache);
 }
