@@ -89,11 +89,17 @@ public:
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::filesystem::path root() const { return dir_ / "root"; }
     // "206 "bytes=1000-" /files/..." per request, oldest first.
-    std::vector<std::string> log() const {
+    // nginx logs a request once it has sent the answer, which may be just after the client
+    // has read it: a caller that knows how many lines are due waits a little for them.
+    std::vector<std::string> log(std::size_t due = 0) const {
         std::vector<std::string> lines;
-        std::ifstream in(dir_ / "access.log");
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
+        for (int waited = 0;; ++waited) {
+            lines.clear();
+            std::ifstream in(dir_ / "access.log");
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            if (lines.size() >= due || waited == 100) return lines;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
 
 private:
@@ -195,7 +201,7 @@ TEST_F(NginxSync, ResumesWithRealRangeAnswers) {
         const auto done = sync("quill-test");
         ASSERT_EQ(done["phase"], "done") << done.dump() << lines(nginx.log());
         EXPECT_TRUE(read_all(game_dir("quill-test") / "data/f.bin") == content);
-        EXPECT_EQ(nginx.log(), row.log);
+        EXPECT_EQ(nginx.log(row.log.size()), row.log);
     }
 }
 
@@ -216,7 +222,7 @@ TEST_F(NginxSync, A416RemovesThePartialFileAndTheFourthReasonIsShown) {
         "416 \"bytes=5000-\" /files/quill-test/1.0/data/f.bin",
         "200 \"-\" /files/quill-test/1.0/data/f.bin",
     };
-    EXPECT_EQ(nginx.log(), expected);
+    EXPECT_EQ(nginx.log(expected.size()), expected);
     std::vector<int> waited;
     for (auto w : waits) waited.push_back(static_cast<int>(w.count()));
     EXPECT_EQ(waited, (std::vector<int>{1000, 2000, 3000}));
@@ -237,7 +243,7 @@ TEST_F(NginxSync, SlowTransferPausedAndResumed) {
     ASSERT_GT(kept, 0u);
     const auto done = sync("quill-test");
     ASSERT_EQ(done["phase"], "done") << done.dump() << lines(nginx.log());
-    EXPECT_EQ(nginx.log().back(), "206 \"bytes=" + std::to_string(kept) + "-\" /files/quill-test/1.0/data/f.bin");
+    EXPECT_EQ(nginx.log(4).back(), "206 \"bytes=" + std::to_string(kept) + "-\" /files/quill-test/1.0/data/f.bin");
     EXPECT_EQ(read_all(game_dir("quill-test") / "data/f.bin"), content);
 }
 
