@@ -254,10 +254,7 @@ Result<void> write_json_locked(const FolderWriteLock& lock, const std::filesyste
 }
 
 Result<void> write_json_atomic(const std::filesystem::path& target, const nlohmann::ordered_json& value) {
-    const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    QM_TRY_VOID(create_folders(folder));
-    QM_TRY(auto lock, FolderWriteLock::acquire(folder));
-    return write_json_locked(lock, target, value);
+    return write_text_atomic(target, pretty(value));
 }
 
 Result<void> write_text_atomic(const std::filesystem::path& target, std::string_view text) {
