@@ -7,7 +7,7 @@ export interface SyncOptions {
 
 export type ProgressListener = (progress: SyncProgress) => void;
 
-// Ends a progress subscription; the shell's answers with a promise, the preview's at once.
+// Ends a progress subscription: the shell's returns a promise, the preview's ends it at once.
 export type Unsubscribe = () => unknown;
 
 // What every screen reaches the native side through. The shell and the preview answer the
