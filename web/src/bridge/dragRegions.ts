@@ -7,8 +7,9 @@ const ignore = () => {};
 
 // One listener for the whole document. Only a press on a marked element itself counts, so
 // buttons and texts inside a drag region keep their own behaviour. The second press of a
-// double click toggles maximise instead: once the shell has started a move, the pointer
-// belongs to the window manager and the page never sees a dblclick event.
+// double click toggles maximise instead of dragging: the first press hands the pointer to
+// the window manager, so its release, and with it a dblclick event, may never reach the
+// page, while the second press still carries the click count.
 export function watchDragRegions(ipc: ShellBridge | undefined, root: Document = document): () => void {
   if (!ipc) return ignore;
   const onPress = (event: MouseEvent) => {
