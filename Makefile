@@ -1,6 +1,6 @@
 # make run   installs what is missing, builds, and starts the launcher against the stand-in studio.
 # make test  installs what is missing, builds, and runs every test.
-.PHONY: deps build run test test-unit test-web test-e2e bench sanitize clean
+.PHONY: deps build run test test-unit test-web test-e2e test-interface bench sanitize clean
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
@@ -19,7 +19,7 @@ run: deps
 
 test: deps
 	@$(MAKE) --no-print-directory build
-	@$(MAKE) --no-print-directory test-unit test-web test-e2e
+	@$(MAKE) --no-print-directory test-unit test-web test-e2e test-interface
 
 test-unit:
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -29,6 +29,11 @@ test-web:
 
 test-e2e:
 	@cd e2e && QM_LAUNCHER_BIN=$(abspath $(BUILD_DIR))/automation/quillmarsh-launcher npm test --silent
+
+# The built page (dist/, made by the build) and the test-only pages in Debian's Chromium.
+test-interface:
+	@cd web && npm run --silent build:test-pages
+	@cd e2e/interface && npm test --silent
 
 # Benchmarks run on demand only; they print figures and ratios against a reference tool.
 bench: deps
@@ -41,4 +46,4 @@ sanitize: deps
 	@cd build-sanitize && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize dist
+	rm -rf $(BUILD_DIR) build-sanitize dist e2e/interface/built

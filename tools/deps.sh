@@ -38,7 +38,7 @@ if ((${#missing[@]})); then
 fi
 
 # npm packages, per folder that has a lock file; reinstalled only when the lock file changed.
-for dir in web e2e; do
+for dir in web e2e e2e/interface; do
   lock="$top/$dir/package-lock.json"
   [[ -f "$lock" ]] || continue
   stamp="$top/$dir/node_modules/.package-lock.json"

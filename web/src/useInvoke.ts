@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { rejectionText, type ShellBridge } from './bridge';
+import { errorText, type ShellBridge } from './bridge';
 
 export type CallState =
   | { status: 'pending' }
@@ -20,7 +20,7 @@ export function useInvoke(bridge: ShellBridge, name: string): CallState {
         if (wanted) setState({ status: 'answered', value });
       },
       (reason: unknown) => {
-        if (wanted) setState({ status: 'rejected', error: rejectionText(reason) });
+        if (wanted) setState({ status: 'rejected', error: errorText(reason) });
       },
     );
     return () => {

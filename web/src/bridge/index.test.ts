@@ -1,0 +1,25 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { ShellBridge } from './shell';
+
+afterEach(() => {
+  delete window.__QUILLMARSH_IPC__;
+  vi.resetModules();
+});
+
+describe('the backend is chosen once, when the script loads', () => {
+  it('answers from the shell when the shell injected its object', async () => {
+    const invoke = vi.fn<ShellBridge['invoke']>(() => Promise.resolve({ installDir: '/srv/games' }));
+    window.__QUILLMARSH_IPC__ = { invoke, listen: vi.fn() };
+    const bridge = await import('./index');
+    expect(bridge.inShell).toBe(true);
+    expect(bridge.backend).toBeInstanceOf(bridge.ShellBackend);
+    expect(await bridge.backend.getSettings()).toEqual({ installDir: '/srv/games' });
+  });
+
+  it('answers from the preview in an ordinary browser', async () => {
+    const bridge = await import('./index');
+    expect(bridge.inShell).toBe(false);
+    expect(bridge.backend).toBeInstanceOf(bridge.PreviewBackend);
+    expect(await bridge.backend.getSettings()).toMatchObject({ installDir: '/home/you/QVX Games' });
+  });
+});
