@@ -1,0 +1,4 @@
+export default {
+  'common.play': 'تشغيل',
+  'nav.updates_other': 'other: {count}',
+};

@@ -1,0 +1,3 @@
+export default {
+  'nav.updates_other': 'other: {count}',
+};
