@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { formatDate } from './format';
 import { readDate } from './readDate';
 
 // Runs with TZ=America/Los_Angeles (see vite.config.ts): 8 hours behind UTC in November.
@@ -16,5 +17,11 @@ describe('readDate west of UTC', () => {
     expect(date?.getMonth()).toBe(10);
     expect(date?.getDate()).toBe(day);
     expect(date?.getHours()).toBe(hours);
+  });
+});
+
+describe('formatDate west of UTC', () => {
+  it('shows a date alone as that calendar day', () => {
+    expect(formatDate('2026-11-02')).toBe('Nov 2, 2026');
   });
 });
