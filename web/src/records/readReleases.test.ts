@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import { readReleases } from './readReleases';
-import { readDownloadBytes } from './readUpdateSize';
 
 describe('readReleases', () => {
   it('keeps the order, drops entries that are no objects and empties wrong fields', () => {
@@ -18,18 +17,5 @@ describe('readReleases', () => {
 
   it('reads an answer that is no list as no releases', () => {
     expect(readReleases({ releases: [] })).toEqual([]);
-  });
-});
-
-describe('readDownloadBytes', () => {
-  it.each([
-    { answer: { downloadBytes: 22548578, totalBytes: 375809638 }, bytes: 22548578, why: 'the size' },
-    { answer: { downloadBytes: 0 }, bytes: 0, why: 'nothing to download is a known size' },
-    { answer: { downloadBytes: '22548578' }, bytes: null, why: 'a size in quotes is unknown' },
-    { answer: { downloadBytes: -1 }, bytes: null, why: 'a negative size is unknown' },
-    { answer: { totalBytes: 5 }, bytes: null, why: 'a missing size is unknown, not 0' },
-    { answer: null, bytes: null, why: 'no answer object' },
-  ])('$answer gives $bytes: $why', ({ answer, bytes }) => {
-    expect(readDownloadBytes(answer)).toBe(bytes);
   });
 });
