@@ -1,4 +1,8 @@
-import { defineConfig } from 'vitest/config';
+import { configDefaults, defineConfig } from 'vitest/config';
+
+// Files named *.los-angeles.test.ts run with the local time zone west of UTC, where a date
+// read as UTC midnight shows the day before.
+const westOfUtc = '**/*.los-angeles.test.ts';
 
 export default defineConfig({
   build: {
@@ -10,5 +14,15 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     setupFiles: ['src/test/setup.ts'],
+    projects: [
+      {
+        extends: true,
+        test: { name: 'page', exclude: [...configDefaults.exclude, westOfUtc] },
+      },
+      {
+        extends: true,
+        test: { name: 'los-angeles', include: [`src/${westOfUtc}`], env: { TZ: 'America/Los_Angeles' } },
+      },
+    ],
   },
 });

@@ -88,3 +88,45 @@ export interface Release {
   sizeBytes: number;
   publishedAt: string;
 }
+
+// One finished sync, as the downloads page lists it.
+export interface CompletionEntry {
+  gameId: string;
+  message: string;
+  at: number;
+}
+
+// What the root hands to every page. Maps are keyed by game id: a plain object would list
+// numeric ids such as "2048" first and answer for names like "constructor".
+export interface Library {
+  // The merged server games, in the order of the server's list.
+  games: Game[];
+  // The website-only games, in the order of the website's list.
+  upcoming: Game[];
+  installed: ReadonlyMap<string, InstalledGame>;
+  progress: ReadonlyMap<string, ProgressEntry>;
+  // The API server's base address.
+  serverUrl: string;
+  // Bytes each pending update downloads; an id is present only while its size is known.
+  updateSizes: ReadonlyMap<string, number>;
+  // At most 12, newest first, at most one per game.
+  completed: CompletionEntry[];
+  // At most 90 speed samples (bytes per second) of the active download, oldest first.
+  speedHistory: number[];
+  // null while ownership is unknown, when every game counts as owned.
+  owned: ReadonlyMap<string, true> | null;
+}
+
+// What every page can do.
+export interface Actions {
+  open(gameId: string): void;
+  install(game: Game): void;
+  repair(game: Game): void;
+  updateAll(): void;
+  dequeue(gameId: string): void;
+  pause(gameId: string): void;
+  cancel(gameId: string): void;
+  uninstall(game: Game): void;
+  launch(game: Game): void;
+  buy(game: Game): void;
+}
