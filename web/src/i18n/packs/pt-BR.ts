@@ -122,7 +122,7 @@ const ptBR: Readonly<Record<string, string>> = {
   'store.buy': 'Comprar',
   'store.loading': 'Carregando a loja…',
   'store.offline':
-    '{reason}. Verifique sua conexão com a internet e tente novamente. Os jogos instalados ainda podem ser jogados a partir da sua biblioteca.',
+    '{reason}. Verifique sua conexão com a internet e tente novamente. Os jogos instalados ainda podem ser jogados pela sua biblioteca.',
   'store.empty': 'Ainda não há jogos na loja.',
 
   'action.notOut': 'Este jogo ainda não foi lançado',
