@@ -17,7 +17,11 @@ import {
 } from './packChecks';
 
 // Texts of a Latin-script pack that may equal the English text: [code, key, reason].
-const sameAsEnglish: [string, string, string][] = [];
+const sameAsEnglish: [string, string, string][] = [
+  ['pt-BR', 'nav.downloads', 'Brazilian Portuguese says "Downloads" for this section: the loanword is the usual word'],
+  ['pt-BR', 'dl.title', 'the heading of the same page as nav.downloads, the same loanword'],
+  ['pt-BR', 'fest.minutes', '"min" is the Portuguese abbreviation of minutos too'],
+];
 
 // Texts of a non-Latin-script pack that have letters but none of its script: [code, key, reason].
 const withoutScript: [string, string, string][] = [];
