@@ -38,9 +38,9 @@ const es: Readonly<Record<string, string>> = {
   'common.bytesOf': '{done} de {total}',
   'common.open': 'Abrir {title}',
 
-  'time.underMinute': 'queda menos de un minuto',
-  'time.minutes': 'quedan {minutes}\u00a0min',
-  'time.hours': 'quedan {hours}\u00a0h {minutes}\u00a0min',
+  'time.underMinute': 'menos de un minuto para terminar',
+  'time.minutes': '{minutes}\u00a0min para terminar',
+  'time.hours': '{hours}\u00a0h {minutes}\u00a0min para terminar',
 
   'phase.checkingFiles': 'Comprobando los archivos que ya están en este equipo',
   'phase.fileList': 'Obteniendo la lista de archivos',

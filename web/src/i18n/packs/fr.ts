@@ -39,9 +39,9 @@ const fr: Readonly<Record<string, string>> = {
   'common.bytesOf': '{done} sur {total}',
   'common.open': 'Ouvrir {title}',
 
-  'time.underMinute': 'moins d’une minute restante',
-  'time.minutes': '{minutes}\u00a0min restantes',
-  'time.hours': '{hours}\u00a0h {minutes}\u00a0min restantes',
+  'time.underMinute': 'il reste moins d’une minute',
+  'time.minutes': 'il reste {minutes}\u00a0min',
+  'time.hours': 'il reste {hours}\u00a0h {minutes}\u00a0min',
 
   'phase.checkingFiles': 'Vérification des fichiers déjà présents sur ce PC',
   'phase.fileList': 'Récupération de la liste des fichiers',
