@@ -17,7 +17,33 @@ import {
 } from './packChecks';
 
 // Texts of a Latin-script pack that may equal the English text: [code, key, reason].
-const sameAsEnglish: [string, string, string][] = [];
+const sameAsEnglish: [string, string, string][] = [
+  ['de', 'common.version', '"Version" is the German word'],
+  ['de', 'common.versionLabel', '"Version" is the German word'],
+  ['de', 'common.genre', '"Genre" is the German word'],
+  ['de', 'nav.downloads', '"Downloads" is the usual German term'],
+  ['de', 'dl.title', '"Downloads" is the usual German term'],
+  ['de', 'status.online', '"Online" is the usual German term'],
+  ['de', 'status.offline', '"Offline" is the usual German term'],
+  ['de', 'settings.launcher', 'the product name, kept as a name'],
+  ['de', 'store.versionSize', '"Version" is the German word; same punctuation'],
+  ['de', 'profile.recentLine', '"Version" is the German word; same punctuation'],
+  ['de', 'inst.kickerUpdate', '"Update" is the German term for an update'],
+  ['de', 'auth.test', '"Test" is the German word'],
+  ['de', 'auth.code', '"Code" is the German word'],
+  ['es', 'settings.launcher', 'the product name, kept as a name'],
+  ['es', 'fest.minutes', '"min" is the Spanish abbreviation'],
+  ['fr', 'common.version', '"Version" is the French word'],
+  ['fr', 'common.versionLabel', '"Version" is the French word'],
+  ['fr', 'common.genre', '"Genre" is the French word'],
+  ['fr', 'settings.launcher', 'the product name, kept as a name'],
+  ['fr', 'settings.launcherVersion', '"version" is the French word'],
+  ['fr', 'store.versionSize', '"Version" is the French word; same punctuation'],
+  ['fr', 'profile.recentLine', '"Version" is the French word; same punctuation'],
+  ['fr', 'auth.test', '"Test" is the French word'],
+  ['fr', 'auth.code', '"Code" is the French word'],
+  ['fr', 'fest.minutes', '"min" is the French abbreviation'],
+];
 
 // Texts of a non-Latin-script pack that have letters but none of its script: [code, key, reason].
 const withoutScript: [string, string, string][] = [];
