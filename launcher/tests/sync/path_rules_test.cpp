@@ -147,6 +147,25 @@ TEST(FoldedIndex, FindsTextsThatDifferOnlyInTheLettersAToZ) {
     EXPECT_FALSE(index.contains("caf\xC3\x8A"));
 }
 
+TEST(FoldedPrefixes, HashEachFolderAsTheWholeFolderHashes) {
+    for (const std::string& path : std::vector<std::string>{"a/b", "/x", "x/", "Seven.7/Eight.88/Nine.999/Sixteen-bytes-16/f", "a//b",
+                                   "caf\xC3\xA9/\xE6\x97\xA5/x", std::string(300, 'q') + "/" + std::string(9, 'Q') + "/z"}) {
+        FoldedPrefixes prefixes(path);
+        std::vector<std::string> seen;
+        std::string_view folder;
+        std::uint64_t hash = 0;
+        while (prefixes.next(folder, hash)) {
+            EXPECT_EQ(hash, FoldedHash{}(folder)) << path << ": " << folder;
+            EXPECT_EQ(hash, FoldedHash{}(ascii_lower(folder))) << path << ": " << folder;
+            seen.emplace_back(folder);
+        }
+        std::vector<std::string> expected;
+        for (auto slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+            expected.push_back(path.substr(0, slash));
+        EXPECT_EQ(seen, expected) << path;
+    }
+}
+
 TEST(MetadataPaths, StagedFilesAreNamedByLowercaseChecksumWithPartBeside) {
     const std::string upper(64, 'A');
     const std::string lower(64, 'a');
