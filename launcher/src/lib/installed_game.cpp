@@ -1,6 +1,7 @@
 #include "lib/installed_game.h"
 
 #include <array>
+#include <optional>
 
 #include "lib/json/record_reader.h"
 
@@ -37,14 +38,21 @@ Result<InstalledGame> read_installed_game(const json::Value& value) {
 }
 
 Result<InstalledGames> parse_installed_games(std::string_view text) {
-    QM_TRY(auto value, json::parse_strict(text));
+    // Each record is read as soon as it is complete; what the records skip is never built.
+    InstalledGames games;
+    std::optional<Error> member_error;
+    const json::RecordShape record_shape(kSpec);
+    const json::Shape shape{json::Shape::Keep::Each, {}, &record_shape.shape(),
+                            [&](std::string&& name, json::Value&& member) {
+                                if (member_error) return;
+                                auto game = read_installed_game(member);
+                                if (game.ok()) games.insert_or_assign(std::move(name), std::move(game).value());
+                                else member_error = game.error();
+                            }};
+    QM_TRY(auto value, json::parse_strict(text, shape));
     if (value.kind != json::Value::Kind::Object)
         return make_error("invalid type: " + json::describe(value) + ", expected a map");
-    InstalledGames games;
-    for (const auto& [name, member] : value.members) {
-        QM_TRY(auto game, read_installed_game(member));
-        games.insert_or_assign(name, std::move(game));
-    }
+    if (member_error) return *member_error;
     return games;
 }
 

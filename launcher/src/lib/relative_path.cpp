@@ -25,7 +25,7 @@ bool has_control_character(std::string_view text) {
 }  // namespace
 
 std::optional<std::filesystem::path> safe_relative_path(std::string_view text) {
-    if (text.empty()) return std::nullopt;
+    if (text.empty() || text.size() > kMaxPathBytes) return std::nullopt;
     // A drive, a stream name or the other separator of another system must not slip through.
     if (text.find_first_of("\\:") != std::string_view::npos) return std::nullopt;
     if (has_control_character(text)) return std::nullopt;
@@ -35,7 +35,8 @@ std::optional<std::filesystem::path> safe_relative_path(std::string_view text) {
     while (true) {
         const std::size_t slash = text.find('/', start);
         const std::string_view segment = text.substr(start, slash == std::string_view::npos ? slash : slash - start);
-        if (segment.empty() || segment == "." || segment == "..") return std::nullopt;
+        if (segment.empty() || segment == "." || segment == ".." || segment.size() > kMaxNameBytes)
+            return std::nullopt;
         // Case-folding file systems would map any spelling of the name onto the metadata.
         if (start == 0 && equals_ignoring_ascii_case(segment, kMetadataFolderName)) return std::nullopt;
         out /= std::string(segment);

@@ -27,7 +27,8 @@ Result<Settings> read_settings(const json::Value& value) {
 }
 
 Result<Settings> parse_settings(std::string_view text) {
-    QM_TRY(auto value, json::parse_strict(text));
+    const json::RecordShape shape(kSpec);
+    QM_TRY(auto value, json::parse_strict(text, shape.shape()));
     return read_settings(value);
 }
 

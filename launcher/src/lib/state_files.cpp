@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstring>
 
@@ -35,20 +37,29 @@ Result<void> keep_unreadable_aside(const std::filesystem::path& data_dir) {
 
 }  // namespace
 
-Result<std::optional<std::string>> read_text_file(const std::filesystem::path& path) {
+Result<std::optional<std::string>> read_text_file(const std::filesystem::path& path, std::size_t limit) {
     QM_TRY_VOID(refuse_nul(path));
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::optional<std::string>{};
         return make_error(std::strerror(errno));
     }
+    const auto too_long = [&] {
+        ::close(fd);
+        return make_error("the file is longer than " + std::to_string(limit) + " bytes");
+    };
     // Read straight into the string, sized by the file's length; a file that grows meanwhile
-    // is read to its end all the same.
+    // is read to its end all the same, up to the limit.
     struct stat st;
-    std::string text(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 16384, '\0');
-    size_t size = 0;
+    const bool stated = ::fstat(fd, &st) == 0 && st.st_size > 0;
+    if (stated && static_cast<std::uint64_t>(st.st_size) > limit) return too_long();
+    std::string text(stated ? static_cast<std::size_t>(st.st_size) + 1 : std::min<std::size_t>(16384, limit + 1), '\0');
+    std::size_t size = 0;
     for (;;) {
-        if (size == text.size()) text.resize(text.size() * 2);
+        if (size == text.size()) {
+            if (size > limit) return too_long();
+            text.resize(std::min(text.size() * 2, limit + 1));
+        }
         const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
         if (n == 0) break;
         if (n < 0) {
@@ -57,7 +68,7 @@ Result<std::optional<std::string>> read_text_file(const std::filesystem::path& p
             ::close(fd);
             return make_error(std::strerror(err));
         }
-        size += static_cast<size_t>(n);
+        size += static_cast<std::size_t>(n);
     }
     ::close(fd);
     text.resize(size);
@@ -65,7 +76,7 @@ Result<std::optional<std::string>> read_text_file(const std::filesystem::path& p
 }
 
 LoadedSettings load_settings_file(const std::filesystem::path& data_dir) {
-    auto text = read_text_file(data_dir / kSettingsFile);
+    auto text = read_text_file(data_dir / kSettingsFile, kStateFileLimit);
     if (text.ok() && !text.value()) return {};
     if (!text.ok()) return {Settings{}, FileLoad::Unreadable};
     auto settings = parse_settings(**text);
@@ -74,7 +85,7 @@ LoadedSettings load_settings_file(const std::filesystem::path& data_dir) {
 }
 
 LoadedInstalled load_installed_file(const std::filesystem::path& data_dir) {
-    auto text = read_text_file(data_dir / kInstalledFile);
+    auto text = read_text_file(data_dir / kInstalledFile, kStateFileLimit);
     if (text.ok() && !text.value()) return {};
     if (!text.ok()) return {InstalledGames{}, FileLoad::Unreadable};
     auto games = parse_installed_games(**text);

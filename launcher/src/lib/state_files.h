@@ -1,6 +1,7 @@
 // settings.json and installed.json in the application-data folder.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,7 +29,13 @@ LoadedInstalled load_installed_file(const std::filesystem::path& data_dir);
 // the file always ends with the newest copy. The error is the failing step's own text.
 Result<void> save_installed(AppState& state);
 
-// The whole file, or nothing when it does not exist.
-Result<std::optional<std::string>> read_text_file(const std::filesystem::path& path);
+// settings.json and installed.json hold a few records per game: a larger one is not the
+// launcher's, and is treated as unreadable rather than read into memory.
+inline constexpr std::size_t kStateFileLimit = 16 * 1024 * 1024;
+
+// The whole file, or nothing when it does not exist. A file longer than `limit` bytes (its
+// stated length is not trusted: a sparse file may claim terabytes) is an error, and no more
+// than `limit` bytes are ever held for it.
+Result<std::optional<std::string>> read_text_file(const std::filesystem::path& path, std::size_t limit);
 
 }  // namespace qm

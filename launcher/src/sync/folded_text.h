@@ -14,8 +14,11 @@
 
 namespace qm::sync {
 
-// Eight bytes at a time.
+// Eight bytes at a time, the length last, so that the hashes of all the prefixes of a text
+// come from one pass over it (FoldedPrefixes).
 struct FoldedHash {
+    static constexpr std::uint64_t kStart = 0x243F6A8885A308D3ull;
+
     static std::uint64_t lowered(std::uint64_t word) noexcept {
         constexpr std::uint64_t kOnes = 0x0101010101010101ull;
         constexpr std::uint64_t kHighs = 0x8080808080808080ull;
@@ -29,21 +32,51 @@ struct FoldedHash {
         hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
         return hash ^ (hash >> 29);
     }
-    std::uint64_t operator()(std::string_view text) const noexcept {
-        std::uint64_t hash = text.size();
-        std::size_t at = 0;
-        for (; at + 8 <= text.size(); at += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + at, 8);
-            hash = mix(hash, lowered(word));
-        }
-        if (at < text.size()) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + at, text.size() - at);
-            hash = mix(hash, lowered(word));
-        }
-        return hash;
+    static std::uint64_t word_at(const char* at) noexcept {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        return lowered(word);
     }
+    // The hash of a text of `length` bytes from `state`, its whole words mixed from kStart,
+    // and the `rest` bytes after them.
+    static std::uint64_t finish(std::uint64_t state, const char* rest, std::size_t rest_length,
+                                std::size_t length) noexcept {
+        if (rest_length > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, rest, rest_length);
+            state = mix(state, lowered(word));
+        }
+        return mix(state, length);
+    }
+    std::uint64_t operator()(std::string_view text) const noexcept {
+        std::uint64_t state = kStart;
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8) state = mix(state, word_at(text.data() + at));
+        return finish(state, text.data() + at, text.size() - at, text.size());
+    }
+};
+
+// The prefixes of a text that end before each '/', the folders it lies in, with their hashes,
+// found in one pass: hashing each prefix anew would cost the square of the text's length.
+class FoldedPrefixes {
+public:
+    explicit FoldedPrefixes(std::string_view text) : text_(text), slash_(text.find('/')) {}
+
+    // The next folder and its hash; false when there is none left.
+    bool next(std::string_view& folder, std::uint64_t& hash) {
+        if (slash_ == std::string_view::npos) return false;
+        for (; hashed_ + 8 <= slash_; hashed_ += 8) state_ = FoldedHash::mix(state_, FoldedHash::word_at(text_.data() + hashed_));
+        folder = text_.substr(0, slash_);
+        hash = FoldedHash::finish(state_, text_.data() + hashed_, slash_ - hashed_, slash_);
+        slash_ = text_.find('/', slash_ + 1);
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t slash_;
+    std::size_t hashed_ = 0;  // whole words mixed into state_
+    std::uint64_t state_ = FoldedHash::kStart;
 };
 
 // A set of texts, each known by its number in the caller's list: `text_of(number)` gives the
@@ -66,8 +99,9 @@ public:
         return number;
     }
 
-    bool contains(std::string_view text) const {
-        const std::uint64_t hash = FoldedHash{}(text);
+    bool contains(std::string_view text) const { return contains(text, FoldedHash{}(text)); }
+    // The same for a text whose FoldedHash is known.
+    bool contains(std::string_view text, std::uint64_t hash) const {
         std::size_t at = start(hash);
         return find(text, hash, at).has_value();
     }

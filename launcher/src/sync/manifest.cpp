@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/json/record_reader.h"
+#include "lib/relative_path.h"
 #include "sync/folded_text.h"
 #include "sync/metadata_json.h"
 
@@ -51,21 +52,30 @@ Result<ManifestFile> read_manifest_file(const json::Value& value) {
 // A listed file that is also the folder of another listed file cannot be placed, and one
 // checksum names one staged file, which cannot have two lengths. Letter case folds as the
 // engine folds it, since a release must install on a file system that ignores case, too.
-Result<void> check_release_layout(const std::vector<ManifestFile>& files) {
+// The folders of a path are looked up in one pass over it. A path too long for any file
+// system is left out: the engine refuses it by name.
+Result<void> check_release_layout(const std::vector<ManifestFile>& files, const Interrupted& interrupted) {
+    const auto stop = [&] { return interrupted && interrupted(); };
     FoldedIndex checksums(files.size(), [&](std::size_t i) { return std::string_view(files[i].sha256); });
     for (std::size_t i = 0; i < files.size(); ++i) {
+        if (stop()) return make_error(std::string(kInterrupted));
         const std::size_t first = checksums.insert(i);
         if (files[first].size != files[i].size)
             return make_error("checksum " + files[i].sha256 + " is listed with two sizes");
     }
 
+    const auto placeable = [](const ManifestFile& file) { return file.path.size() <= kMaxPathBytes; };
     FoldedIndex paths(files.size(), [&](std::size_t i) { return std::string_view(files[i].path); });
-    for (std::size_t i = 0; i < files.size(); ++i) paths.insert(i);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (placeable(files[i])) paths.insert(i);
     for (const auto& file : files) {
-        const std::string_view path = file.path;
-        for (auto slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1))
-            if (paths.contains(path.substr(0, slash)))
-                return make_error("\"" + file.path + "\" lies inside another listed file");
+        if (stop()) return make_error(std::string(kInterrupted));
+        if (!placeable(file)) continue;
+        FoldedPrefixes folders(file.path);
+        std::string_view folder;
+        std::uint64_t hash;
+        while (folders.next(folder, hash))
+            if (paths.contains(folder, hash)) return make_error("\"" + file.path + "\" lies inside another listed file");
     }
     return {};
 }
@@ -106,35 +116,36 @@ std::optional<Manifest> read_plain_manifest(std::string_view text) {
 
 }  // namespace
 
-Result<std::vector<ManifestFile>> read_manifest_files(const json::Value& list) {
-    if (list.kind != json::Value::Kind::Array)
-        return make_error("invalid type: " + json::describe(list) + ", expected a sequence");
-    std::vector<ManifestFile> files;
-    files.reserve(list.items.size());
-    for (const auto& item : list.items) {
-        QM_TRY(auto file, read_manifest_file(item));
-        files.push_back(std::move(file));
-    }
-    return files;
-}
-
-Result<Manifest> parse_manifest(std::string_view text) {
+Result<Manifest> parse_manifest(std::string_view text, const Interrupted& interrupted) {
     auto plain = read_plain_manifest(text);
-    if (!plain) return parse_manifest_by_tree(text);
-    QM_TRY_VOID(check_release_layout(plain->files));
+    if (!plain) return parse_manifest_by_tree(text, interrupted);
+    QM_TRY_VOID(check_release_layout(plain->files, interrupted));
     return std::move(*plain);
 }
 
-Result<Manifest> parse_manifest_by_tree(std::string_view text) {
-    QM_TRY(auto value, parse_metadata_json(text));
-    QM_TRY(auto slots, read_complete(value, kManifestSpec));
+Result<Manifest> parse_manifest_by_tree(std::string_view text, const Interrupted& interrupted) {
+    // Each file record is read as soon as it is complete, and only its three fields are kept
+    // meanwhile: a tree of the whole list, or of what the manifest skips, would be tens of
+    // times the text. An error in a record counts only when the manifest itself reads.
     Manifest manifest;
+    std::optional<Error> file_error;
+    const json::RecordShape file_shape(kFileSpec);
+    const json::Shape files_shape{json::Shape::Keep::Each, {}, &file_shape.shape(),
+                                  [&](std::string&&, json::Value&& item) {
+                                      if (file_error) return;
+                                      auto file = read_manifest_file(item);
+                                      if (file.ok()) manifest.files.push_back(std::move(file).value());
+                                      else file_error = file.error();
+                                  }};
+    const json::RecordShape shape(kManifestSpec, &files_shape);
+    QM_TRY(auto value, parse_metadata_json(text, shape.shape()));
+    QM_TRY(auto slots, read_complete(value, kManifestSpec));
+    if (file_error) return *file_error;
     manifest.game_id = std::move(std::get<std::string>(*slots[0]));
     manifest.version = std::move(std::get<std::string>(*slots[1]));
     manifest.executable = std::move(std::get<std::string>(*slots[2]));
     manifest.total_size = std::get<std::uint64_t>(*slots[3]);
-    QM_TRY(manifest.files, read_manifest_files(*std::get<const json::Value*>(*slots[4])));
-    QM_TRY_VOID(check_release_layout(manifest.files));
+    QM_TRY_VOID(check_release_layout(manifest.files, interrupted));
     return manifest;
 }
 

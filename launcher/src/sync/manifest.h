@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,15 +32,18 @@ struct Manifest {
     bool operator==(const Manifest&) const = default;
 };
 
+// Asked between files while a whole release is looked over: true ends the reading with the
+// error kInterrupted, so that a pause or cancel need not wait for a large release.
+using Interrupted = std::function<bool()>;
+inline constexpr std::string_view kInterrupted = "interrupted";
+
 // The server's answer or manifest.json, whole. Besides the strict record rules it refuses a
 // release that no folder could hold: a path that is also the folder of another path, or one
 // checksum with two sizes (both would be one staged file).
-Result<Manifest> parse_manifest(std::string_view text);
+Result<Manifest> parse_manifest(std::string_view text, const Interrupted& interrupted = {});
 // The same through the general tree reader alone. parse_manifest reads the usual form more
 // quickly and hands it anything else; the two must answer alike.
-Result<Manifest> parse_manifest_by_tree(std::string_view text);
-// The list under "files": an array of records.
-Result<std::vector<ManifestFile>> read_manifest_files(const json::Value& list);
+Result<Manifest> parse_manifest_by_tree(std::string_view text, const Interrupted& interrupted = {});
 
 // Keys in this order: gameId, version, executable, totalSize, files (path, size, sha256);
 // keys the server sent beyond these are not kept.

@@ -17,7 +17,9 @@ namespace qm::sync {
 // inside values that a reader skips.
 inline constexpr int kMaxNesting = 127;
 
-Result<json::Value> parse_metadata_json(std::string_view text);
+// The text read strictly, keeping only what `shape` asks for: a reader builds no more than the
+// records it reads, whatever else the text holds.
+Result<json::Value> parse_metadata_json(std::string_view text, const json::Shape& shape);
 
 // How often `word` appears in `text`: a reader's guess at how many records to make room for.
 std::size_t occurrences(std::string_view text, std::string_view word);

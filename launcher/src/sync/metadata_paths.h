@@ -1,6 +1,7 @@
 // The launcher's metadata folder inside every game folder it fills, and the names in it.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -16,6 +17,11 @@ std::filesystem::path metadata_folder(const std::filesystem::path& game_folder);
 std::filesystem::path manifest_file(const std::filesystem::path& game_folder);
 // game/.qvx/verified.json: the files last proven correct.
 std::filesystem::path verified_file(const std::filesystem::path& game_folder);
+// The most of manifest.json or verified.json that is read. Both are written pretty, a few
+// times longer than the server's compact manifest for the same files; a longer one is not the
+// launcher's and counts as absent.
+inline constexpr std::size_t kMetadataFileLimit = 256 * 1024 * 1024;
+
 // game/.qvx/staging: downloads of the running or an interrupted sync.
 std::filesystem::path staging_folder(const std::filesystem::path& game_folder);
 

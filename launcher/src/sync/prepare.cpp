@@ -27,6 +27,7 @@
 #include "sync/metadata_paths.h"
 #include "sync/release_path.h"
 #include "sync/server_answers.h"
+#include "sync/shown_path.h"
 #include "lib/http/status_text.h"
 
 namespace qm::sync {
@@ -65,8 +66,8 @@ std::optional<SyncError> request_manifest(EngineState& run) {
     const SyncError unreadable = SyncError::failed("The server sent a file list this launcher cannot read");
     auto body = answer.read_all(kManifestBodyLimit);
     if (!body.ok()) return unreadable;
-    auto manifest = parse_manifest(*body);
-    if (!manifest.ok()) return unreadable;
+    auto manifest = parse_manifest(*body, [&] { return requested_stop(run.control).has_value(); });
+    if (!manifest.ok()) return requested_stop(run.control).value_or(unreadable);
     run.manifest = std::move(manifest).value();
     return std::nullopt;
 }
@@ -74,11 +75,14 @@ std::optional<SyncError> request_manifest(EngineState& run) {
 std::optional<SyncError> validate_release(EngineState& run) {
     const auto& files = run.manifest.files;
     FoldedIndex seen(files.size(), [&](std::size_t i) { return std::string_view(files[i].path); });
+    // A release may list a great many files: a pause or cancel is seen between them.
     for (std::size_t i = 0; i < files.size(); ++i) {
+        if (auto stop = requested_stop(run.control)) return stop;
         const ManifestFile& file = files[i];
-        if (!is_safe_path(file.path)) return SyncError::failed("The release contains an unsafe path: " + file.path);
-        if (!is_checksum(file.sha256)) return SyncError::failed("The release lists " + file.path + " incorrectly");
-        if (seen.insert(i) != i) return SyncError::failed("The release lists " + file.path + " incorrectly");
+        if (!is_safe_path(file.path))
+            return SyncError::failed("The release contains an unsafe path: " + shown_path(file.path));
+        if (!is_checksum(file.sha256) || seen.insert(i) != i)
+            return SyncError::failed("The release lists " + shown_path(file.path) + " incorrectly");
     }
     if (!is_safe_path(run.manifest.executable)) return SyncError::failed("The release has an unsafe start file path");
     return std::nullopt;
@@ -123,14 +127,14 @@ std::optional<SyncError> make_folders(EngineState& run) {
 }
 
 void read_previous_manifest(EngineState& run) {
-    if (auto text = read_text_file(manifest_file(run.game)); text.ok() && *text) {
+    if (auto text = read_text_file(manifest_file(run.game), kMetadataFileLimit); text.ok() && *text) {
         if (auto previous = parse_manifest(**text); previous.ok()) run.previous = std::move(previous).value();
     }
 }
 
 void read_verified_cache(EngineState& run) {
     if (run.job.verify) return;
-    if (auto text = read_text_file(verified_file(run.game)); text.ok() && *text) {
+    if (auto text = read_text_file(verified_file(run.game), kMetadataFileLimit); text.ok() && *text) {
         if (auto cache = parse_verified_cache(**text); cache.ok()) run.cache = std::move(cache).value();
     }
 }

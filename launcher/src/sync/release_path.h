@@ -16,12 +16,13 @@ namespace qm::sync {
 // True for a path of printable ASCII that safe_relative_path accepts, by the same rules; false
 // means "ask safe_relative_path", which decides every other path.
 inline bool plainly_safe_path(std::string_view text) {
-    if (text.empty()) return false;
+    if (text.empty() || text.size() > kMaxPathBytes) return false;
     std::size_t start = 0;
     for (std::size_t at = 0; at <= text.size(); ++at) {
         if (at == text.size() || text[at] == '/') {
             const std::string_view segment = text.substr(start, at - start);
-            if (segment.empty() || segment == "." || segment == "..") return false;
+            if (segment.empty() || segment == "." || segment == ".." || segment.size() > kMaxNameBytes)
+                return false;
             if (start == 0 && equals_ignoring_ascii_case(segment, kMetadataFolderName)) return false;
             start = at + 1;
             continue;
@@ -33,6 +34,8 @@ inline bool plainly_safe_path(std::string_view text) {
 }
 
 inline bool is_safe_path(std::string_view text) {
+    // A path too long for the file system is refused before the full rule builds it.
+    if (text.size() > kMaxPathBytes) return false;
     return plainly_safe_path(text) || safe_relative_path(text).has_value();
 }
 

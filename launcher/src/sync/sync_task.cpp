@@ -40,17 +40,38 @@ struct TaskInputs {
     SyncEnvironment env;
 };
 
-void run_sync_task(TaskInputs in) {
+// What the user reads when the engine or the task fails in a way it has no sentence for, such
+// as memory running out.
+constexpr std::string_view kUnexpectedFailure = "The download stopped on an unexpected error. Try again.";
+
+// Removes the game's entry unless it is no longer this sync's: a new sync of the game may
+// have registered once the entry was gone.
+void unregister(AppState& app, const std::string& game_id, const std::shared_ptr<SyncControl>& control) {
+    app.active_syncs.with([&](auto& syncs) {
+        if (auto it = syncs.find(game_id); it != syncs.end() && it->second == control) syncs.erase(it);
+    });
+}
+
+EngineResult run_engine(AppState& app, const SyncJob& job, const SyncControl& control, ProgressReporter& reporter,
+                        const SyncEnvironment& env) {
+    try {
+        // The engine's state lives only inside this call, so it is released when it returns.
+        return sync_game(app, job, control, reporter, env);
+    } catch (...) {
+        return SyncError::failed(std::string(kUnexpectedFailure));
+    }
+}
+
+void finish_sync_task(TaskInputs& in) {
     const SyncJob job{in.args.game_id, in.args.title, usable_token(in.args.token), in.args.verify.value_or(false)};
     ProgressReporter reporter(job.game_id, sink_for(in.emit), in.env.clock);
-    // The engine's state lives only inside this call, so it is released when it returns.
-    EngineResult result = sync_game(*in.app, job, *in.control, reporter, in.env);
+    EngineResult result = run_engine(*in.app, job, *in.control, reporter, in.env);
 
     // A cancelled download is gone before the game leaves the registry, so a new sync of the
     // game cannot start while its folder is still being deleted.
     const auto* error = std::get_if<SyncError>(&result);
     if (error && error->kind == SyncError::Kind::Cancelled) discard_cancelled_download(*in.app, job.game_id);
-    in.app->active_syncs.with([&](auto& syncs) { syncs.erase(job.game_id); });
+    unregister(*in.app, job.game_id, in.control);
 
     reporter.set_speed(0);
     if (const auto* outcome = std::get_if<SyncOutcome>(&result)) {
@@ -70,6 +91,24 @@ void run_sync_task(TaskInputs in) {
                                    ProgressCode::NotOwned);
             break;
         case SyncError::Kind::Failed: reporter.emit_progress(Phase::Error, error->sentence); break;
+    }
+}
+
+// No exception leaves the task: on a worker thread of the runtime it would end the process.
+// Whatever fails around the engine still unregisters the game and ends the sync with an error.
+void run_sync_task(TaskInputs in) {
+    try {
+        finish_sync_task(in);
+    } catch (...) {
+        try {
+            unregister(*in.app, in.args.game_id, in.control);
+            SyncProgress last;
+            last.game_id = in.args.game_id;
+            last.phase = Phase::Error;
+            last.message = std::string(kUnexpectedFailure);
+            sink_for(in.emit)(std::move(last));
+        } catch (...) {
+        }
     }
 }
 

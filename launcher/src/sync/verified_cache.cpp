@@ -61,28 +61,40 @@ std::optional<std::vector<std::pair<std::string, Verified>>> read_plain_members(
     return members;
 }
 
+// The members in order, filled into a map sized for them: its order is then the order of the
+// next write, the same whichever reader read them.
+VerifiedCache cache_of(std::vector<std::pair<std::string, Verified>>& members) {
+    VerifiedCache cache;
+    cache.reserve(members.size());
+    for (auto& [path, verified] : members) cache.insert_or_assign(std::move(path), std::move(verified));
+    return cache;
+}
+
 }  // namespace
 
 Result<VerifiedCache> parse_verified_cache(std::string_view text) {
     auto members = read_plain_members(text);
     if (!members) return parse_verified_cache_by_tree(text);
-    VerifiedCache cache;
-    cache.reserve(members->size());
-    for (auto& [path, verified] : *members) cache.insert_or_assign(std::move(path), std::move(verified));
-    return cache;
+    return cache_of(*members);
 }
 
 Result<VerifiedCache> parse_verified_cache_by_tree(std::string_view text) {
-    QM_TRY(auto value, parse_metadata_json(text));
+    // Each record is read as soon as it is complete; no tree of the whole file is made.
+    std::vector<std::pair<std::string, Verified>> members;
+    std::optional<Error> member_error;
+    const json::RecordShape record_shape(kSpec);
+    const json::Shape shape{json::Shape::Keep::Each, {}, &record_shape.shape(),
+                            [&](std::string&& path, json::Value&& member) {
+                                if (member_error) return;
+                                auto verified = read_verified(member);
+                                if (verified.ok()) members.emplace_back(std::move(path), std::move(verified).value());
+                                else member_error = verified.error();
+                            }};
+    QM_TRY(auto value, parse_metadata_json(text, shape));
     if (value.kind != json::Value::Kind::Object)
         return make_error("invalid type: " + json::describe(value) + ", expected a map");
-    VerifiedCache cache;
-    cache.reserve(value.members.size());
-    for (auto& [path, member] : value.members) {
-        QM_TRY(auto verified, read_verified(member));
-        cache.insert_or_assign(path, std::move(verified));
-    }
-    return cache;
+    if (member_error) return *member_error;
+    return cache_of(members);
 }
 
 std::string to_text(const VerifiedCache& cache) {

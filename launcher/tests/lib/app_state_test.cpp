@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,31 @@ TEST_F(AppStateTest, DamagedRegistryIsKeptAsideBeforeTheFirstSave) {
     for (const auto& entry : std::filesystem::directory_iterator(dir / "data"))
         after += entry.path().filename().string().starts_with("installed.unreadable-");
     EXPECT_EQ(after, 1);
+}
+
+TEST_F(AppStateTest, OversizedRegistryIsKeptAsideUnread) {
+    // A sparse file claiming a terabyte: sizing a buffer from its length ends the process.
+    std::filesystem::create_directories(dir / "data");
+    const auto file = dir / "data" / "installed.json";
+    const std::uint64_t terabyte = std::uint64_t{1} << 40;
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(terabyte)), 0) << "the file system takes no sparse file";
+        ::close(fd);
+    }
+    auto state = load();
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(state->installed_games.copy().empty());
+    EXPECT_TRUE(state->installed_file_unreadable.load());
+
+    ASSERT_TRUE(save_installed(*state).ok());
+    std::vector<std::uintmax_t> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "data"))
+        if (entry.path().filename().string().starts_with("installed.unreadable-"))
+            aside.push_back(std::filesystem::file_size(entry.path()));
+    EXPECT_EQ(aside, std::vector<std::uintmax_t>{terabyte});
+    EXPECT_EQ(read_file(file), "{}");
 }
 
 TEST_F(AppStateTest, ConcurrentSavesFromThreadsEndWithTheNewestRegistry) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -146,17 +148,47 @@ TEST_F(JsonFileTest, ReadsWholeFilesOfAnyLength) {
         std::string text(length, 'x');
         for (std::size_t i = 0; i < length; i += 7) text[i] = static_cast<char>('a' + i % 26);
         testing::write_file(dir / "f", text);
-        auto read = read_text_file(dir / "f");
+        auto read = read_text_file(dir / "f", kStateFileLimit);
         ASSERT_TRUE(read.ok() && read->has_value()) << length;
         EXPECT_EQ(**read, text) << length;
     }
-    auto missing = read_text_file(dir / "none");
+    auto missing = read_text_file(dir / "none", kStateFileLimit);
     ASSERT_TRUE(missing.ok());
     EXPECT_FALSE(missing->has_value());
     // A file whose length the system does not tell ahead.
-    auto unsized = read_text_file("/proc/self/cmdline");
+    auto unsized = read_text_file("/proc/self/cmdline", kStateFileLimit);
     ASSERT_TRUE(unsized.ok() && unsized->has_value());
     EXPECT_EQ(**unsized, testing::read_file("/proc/self/cmdline"));
+}
+
+TEST_F(JsonFileTest, AFileOverTheLimitIsAnErrorWithoutBeingRead) {
+    constexpr std::size_t kLimit = 20000;
+    const auto sparse = [&](std::uint64_t length) {
+        const int fd = ::open((dir / "sparse").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(length)), 0) << "the file system takes no sparse file";
+        ::close(fd);
+        return dir / "sparse";
+    };
+    testing::write_file(dir / "at", std::string(kLimit, 'x'));
+    testing::write_file(dir / "over", std::string(kLimit + 1, 'x'));
+    const struct {
+        std::filesystem::path file;
+        bool ok;
+        const char* why;
+    } cases[] = {
+        {dir / "at", true, "exactly the limit"},
+        {dir / "over", false, "one byte more"},
+        {sparse(std::uint64_t{1} << 40), false, "a sparse file claiming a terabyte: refused by its stated length"},
+        {"/dev/zero", false, "a file without end and without a stated length: refused once past the limit"},
+    };
+    for (const auto& c : cases) {
+        auto read = read_text_file(c.file, kLimit);
+        ASSERT_EQ(read.ok(), c.ok) << c.why;
+        if (c.ok) {
+            EXPECT_EQ((*read)->size(), kLimit) << c.why;
+        }
+    }
 }
 
 TEST_F(JsonFileTest, RefusesAPathWithNul) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lib/installed_game.h"
 #include "lib/settings.h"
@@ -104,6 +106,65 @@ TEST(InstalledReader, FilesEntriesUnderMemberNameAndLaterMemberWins) {
     EXPECT_EQ(games->at("a").title, "Second");
     EXPECT_EQ(games->at("a").game_id, "other");  // the record's own id is not compared with the name
     EXPECT_EQ(games->at("a").size_bytes, 3u);
+}
+
+// The readers keep only what their records read; the whole tree, read as before, is the
+// reference. Every text one edit away from a base must get the same answer, error included.
+Result<InstalledGames> installed_by_whole_tree(std::string_view text) {
+    QM_TRY(auto value, json::parse_strict(text));
+    if (value.kind != json::Value::Kind::Object)
+        return make_error("invalid type: " + json::describe(value) + ", expected a map");
+    InstalledGames games;
+    for (const auto& [name, member] : value.members) {
+        QM_TRY(auto game, read_installed_game(member));
+        games.insert_or_assign(name, std::move(game));
+    }
+    return games;
+}
+
+Result<Settings> settings_by_whole_tree(std::string_view text) {
+    QM_TRY(auto value, json::parse_strict(text));
+    return read_settings(value);
+}
+
+std::vector<std::string> one_edit_away(const std::string& base) {
+    const std::string bytes = std::string("\"\\,:{}[]019-.eEntu/ \x01\xC3") + '\0';
+    std::vector<std::string> texts;
+    for (std::size_t at = 0; at <= base.size(); ++at) {
+        if (at < base.size()) texts.push_back(base.substr(0, at) + base.substr(at + 1));
+        for (const char b : bytes) {
+            texts.push_back(base.substr(0, at) + b + base.substr(at));
+            if (at < base.size()) texts.push_back(base.substr(0, at) + b + base.substr(at + 1));
+        }
+    }
+    return texts;
+}
+
+template <typename T>
+void expect_same(const Result<T>& shaped, const Result<T>& whole, const std::string& text) {
+    ASSERT_EQ(shaped.ok(), whole.ok()) << text;
+    if (shaped.ok())
+        EXPECT_EQ(*shaped, *whole) << text;
+    else
+        EXPECT_EQ(shaped.error().message, whole.error().message) << text;
+}
+
+TEST(RecordReaders, ReadAsTheWholeTreeReadsEveryTextOneEditAway) {
+    const std::string settings[] = {
+        R"({"installDir":"/g","x":[1,{"a":2}],"autoUpdate":true,"installDir":"/h"})",
+        R"(["s","/g",false,{"k":[0]}])",
+    };
+    for (const auto& base : settings)
+        for (const auto& text : one_edit_away(base)) expect_same(parse_settings(text), settings_by_whole_tree(text), text);
+
+    const std::string installed[] = {
+        R"({"a":{"gameId":"g","x":[1],"title":"T","version":"1","executable":"r","installPath":"/p","sizeBytes":1,)"
+        R"("installedAt":2},"b":["g","T","1","r","/p",1,2]})",
+        R"({"a":["g","T","1","r","/p",1,2,[3]],"b":{"gameId":"g","gameId":"h"}})",
+    };
+    for (const auto& base : installed)
+        for (const auto& text : one_edit_away(base))
+            expect_same(parse_installed_games(text), installed_by_whole_tree(text), text);
 }
 
 }  // namespace

@@ -71,16 +71,28 @@ TEST_F(SyncTest, UnsafeOrIncorrectReleasesAreRefused) {
         std::string message;
     };
     const std::string sha(64, 'A');
+    // A million bytes of short names (the stand-in takes a release of up to a mebibyte):
+    // looking up each of its folders anew took minutes.
+    std::string deep;
+    while (deep.size() < 1000000) deep += "a/";
+    deep += "a";
     const std::vector<Row> rows = {
-        {"a path that climbs out", {file("a/../b", "x")}, "run", "The release contains an unsafe path: a/../b"},
+        {"a path that climbs out", {file("a/../b", "x")}, "run", "The release contains an unsafe path: \"a/../b\""},
         {"a path with a control character", {file("a\x01z", "x")}, "run",
-         "The release contains an unsafe path: a\x01z"},
+         "The release contains an unsafe path: \"a\\x01z\""},
+        {"control characters, a NUL, a quote and a C1 control, each shown escaped",
+         {file(std::string("t\tn\n\0q\"c\xC2\x85.", 11), "x")}, "run",
+         "The release contains an unsafe path: \"t\\tn\\n\\x00q\\\"c\\u0085.\""},
         {"a path into the metadata folder", {file(".QVX/verified.json", "x")}, "run",
-         "The release contains an unsafe path: .QVX/verified.json"},
+         "The release contains an unsafe path: \".QVX/verified.json\""},
+        {"a path of a million bytes, shown cut", {file(deep, "x")}, "run",
+         "The release contains an unsafe path: \"" + deep.substr(0, 200) + "\xE2\x80\xA6\""},
+        {"a name longer than the file system takes", {file(std::string(256, 'n'), "x")}, "run",
+         "The release contains an unsafe path: \"" + std::string(200, 'n') + "\xE2\x80\xA6\""},
         {"a checksum of 63 digits", {{{"path", "a"}, {"text", "x"}, {"sha256Override", std::string(63, 'a')}}}, "run",
-         "The release lists a incorrectly"},
+         "The release lists \"a\" incorrectly"},
         {"paths that differ in letter case", {file("Data/A.pak", "x"), file("data/a.pak", "y")}, "run",
-         "The release lists data/a.pak incorrectly"},
+         "The release lists \"data/a.pak\" incorrectly"},
         {"a start file that climbs out", {file("a", "x")}, "..", "The release has an unsafe start file path"},
         {"a file that is also a folder", {file("a", "x"), file("a/b", "y")}, "run",
          "The server sent a file list this launcher cannot read"},

@@ -149,6 +149,11 @@ TEST(ManifestReader, RefusesAReleaseNoFolderCouldHold) {
         {manifest(entry("Data") + "," + entry("data/x")), false, "lies inside",
          "a folder and a file whose names differ only in letter case"},
         {manifest(entry("a") + "," + entry("ab/c")), true, "", "a name that merely begins like a file's"},
+        {manifest(entry("Sixteen.Bytes/Ok") + "," + entry("sixteen.bytes/ok/Deeper/x.pak")), false, "lies inside",
+         "folders found at any length, in any letter case"},
+        {manifest(entry("seven/b") + "," + entry("seven/b.pak/c")), true, "", "a folder that merely begins like a file"},
+        {manifest(entry("n/" + std::string(5000, 'n')) + "," + entry("n")), true, "",
+         "a path too long for any file system is left out of the search: the engine refuses it by name"},
         {manifest(entry("a/b") + "," + entry("a/c")), true, "", "two files in one folder"},
         {manifest(entry("a", "4", kSumA) + "," + entry("b", "5", kSumA)), false, "is listed with two sizes",
          "one checksum, two sizes: one staged file cannot be both"},
@@ -159,6 +164,15 @@ TEST(ManifestReader, RefusesAReleaseNoFolderCouldHold) {
         {manifest(entry("a", "4", kSumA) + "," + entry("a", "4", kSumB)), true, "",
          "a path given twice reads; the engine's check names it"},
     });
+}
+
+TEST(ManifestReader, StopsBetweenFilesWhenInterrupted) {
+    const std::string text = manifest(entry("a") + "," + entry("b"));
+    int asked = 0;
+    const auto read = parse_manifest(text, [&] { return ++asked == 2; });
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message, kInterrupted);
+    EXPECT_TRUE(parse_manifest(text, [] { return false; }).ok());
 }
 
 }  // namespace

@@ -36,6 +36,15 @@ TEST(GameId, AllowsOnlyLowercaseDigitsAndHyphensUpTo64Bytes) {
     for (const auto& c : cases) EXPECT_EQ(is_valid_game_id(c.id), c.valid) << c.why;
 }
 
+// Names of 200 bytes joined by slashes, the last one cut to make `length` bytes in all.
+std::string long_path(std::size_t length) {
+    std::string text;
+    while (text.size() < length) text += (text.empty() ? "" : "/") + std::string(200, 'd');
+    text.resize(length);
+    if (text.back() == '/') text.back() = 'e';
+    return text;
+}
+
 TEST(SafeRelativePath, RefusesWhatCouldLeaveTheFolderOrReachTheMetadata) {
     const struct {
         std::string text;
@@ -70,6 +79,12 @@ TEST(SafeRelativePath, RefusesWhatCouldLeaveTheFolderOrReachTheMetadata) {
         {"a\x7F", std::nullopt, "DEL"},
         {"a\xC2\x85" "b", std::nullopt, "NEL, a C1 control"},
         {"a\xC2\x9F", std::nullopt, "the last C1 control"},
+        {std::string(255, 'n'), std::string(255, 'n'), "a name as long as the file system takes"},
+        {"a/" + std::string(256, 'n'), std::nullopt, "a name one byte longer"},
+        {"caf\xC3\xA9" + std::string(251, 'n'), std::nullopt, "a name's length counts bytes, not letters"},
+        {long_path(4095), long_path(4095), "a path as long as the file system takes"},
+        {long_path(4096), std::nullopt, "a path one byte longer, every name in it short enough"},
+        {long_path(1 << 20), std::nullopt, "a path of a mebibyte"},
     };
     for (const auto& c : cases) {
         const auto got = safe_relative_path(c.text);
@@ -85,7 +100,9 @@ TEST(SafeRelativePath, TheQuickRuleNeverAcceptsWhatTheRuleRefuses) {
     // Every ASCII byte where each rule looks: alone, inside a name, at a segment's edges and
     // in the first segment, which must not name the metadata folder.
     std::vector<std::string> texts = {"a", "a/b", ".qvx", ".QVX/a", "x/.qvx", ".qvx2/a", ".", "..", "a/./b",
-                                      "a/../b", "a//b", "/a", "a/", "", "...", "a b/c"};
+                                      "a/../b", "a//b", "/a", "a/", "", "...", "a b/c",
+                                      std::string(255, 'n'), "a/" + std::string(256, 'n'), long_path(4095),
+                                      long_path(4096), std::string(4096, 'n')};
     for (int c = 0; c < 128; ++c) {
         const std::string b(1, static_cast<char>(c));
         for (const auto& text : {b, "a" + b + "b", b + "/a", "a/" + b, "a/b" + b, ".qvx" + b, b + ".qvx/a"})
@@ -128,6 +145,25 @@ TEST(FoldedIndex, FindsTextsThatDifferOnlyInTheLettersAToZ) {
     EXPECT_FALSE(index.contains("Data/A.pak "));
     EXPECT_TRUE(index.contains("CAF\xC3\xA9"));
     EXPECT_FALSE(index.contains("caf\xC3\x8A"));
+}
+
+TEST(FoldedPrefixes, HashEachFolderAsTheWholeFolderHashes) {
+    for (const std::string& path : std::vector<std::string>{"a/b", "/x", "x/", "Seven.7/Eight.88/Nine.999/Sixteen-bytes-16/f", "a//b",
+                                   "caf\xC3\xA9/\xE6\x97\xA5/x", std::string(300, 'q') + "/" + std::string(9, 'Q') + "/z"}) {
+        FoldedPrefixes prefixes(path);
+        std::vector<std::string> seen;
+        std::string_view folder;
+        std::uint64_t hash = 0;
+        while (prefixes.next(folder, hash)) {
+            EXPECT_EQ(hash, FoldedHash{}(folder)) << path << ": " << folder;
+            EXPECT_EQ(hash, FoldedHash{}(ascii_lower(folder))) << path << ": " << folder;
+            seen.emplace_back(folder);
+        }
+        std::vector<std::string> expected;
+        for (auto slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+            expected.push_back(path.substr(0, slash));
+        EXPECT_EQ(seen, expected) << path;
+    }
 }
 
 TEST(MetadataPaths, StagedFilesAreNamedByLowercaseChecksumWithPartBeside) {

@@ -1,6 +1,10 @@
 // The three sync commands and the registry of running syncs.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <new>
+
 #include "lib/commands/session_token.h"
 #include "sync/sync_task.h"
 #include "sync_harness.h"
@@ -44,6 +48,26 @@ TEST_F(SyncTest, StartRefusesInvalidGameIds) {
             EXPECT_TRUE(events.of(row.id).empty()) << row.why;
         }
     }
+}
+
+TEST_F(SyncTest, AnEngineThatThrowsEndsItsSyncWithAnError) {
+    Watchdog watchdog(60s, "AnEngineThatThrowsEndsItsSyncWithAnError");
+    // The reporter reads the clock once when it is made; the engine's next reading throws, as
+    // an allocation that fails would.
+    auto readings = std::make_shared<std::atomic<int>>(0);
+    SyncEnvironment env;
+    env.clock = [readings] {
+        if (readings->fetch_add(1) > 0) throw std::bad_alloc();
+        return std::chrono::steady_clock::now();
+    };
+    auto throwing = sync::commands(env);
+    ASSERT_TRUE(throwing.start_sync(app, emit, {"moss-harbor", "T", "token-1", std::nullopt}).ok());
+    const auto last = events.wait_final("moss-harbor");
+    EXPECT_EQ(last["phase"], "error");
+    EXPECT_EQ(last["message"], "The download stopped on an unexpected error. Try again.");
+    EXPECT_GT(readings->load(), 1) << "the engine itself threw";
+    EXPECT_FALSE(registered("moss-harbor"));
+    EXPECT_EQ(sync("moss-harbor")["phase"], "done") << "the game can sync again";
 }
 
 TEST_F(SyncTest, SecondStartOfARunningGameIsRefusedAndTheFirstGoesOn) {

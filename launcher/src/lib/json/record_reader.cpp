@@ -25,6 +25,14 @@ Result<FieldValue> read_field(const Value& value, FieldKind kind) {
 
 }  // namespace
 
+RecordShape::RecordShape(const RecordSpec& spec, const Shape* list) {
+    fields_.reserve(spec.fields.size());
+    for (const auto& field : spec.fields)
+        fields_.push_back({field.key, field.kind == FieldKind::List ? (list ? list : &kWholeShape) : &kScalarShape});
+    shape_.keep = Shape::Keep::Record;
+    shape_.fields = fields_;
+}
+
 std::string missing_field(std::string_view key) { return "missing field `" + std::string(key) + "`"; }
 
 Result<std::vector<std::optional<FieldValue>>> read_record(const Value& value, const RecordSpec& spec) {
@@ -32,7 +40,7 @@ Result<std::vector<std::optional<FieldValue>>> read_record(const Value& value, c
     const std::string record = "struct " + std::string(spec.name);
 
     if (value.kind == Value::Kind::Array) {
-        const size_t n = value.items.size();
+        const size_t n = value.items.size() + value.dropped_items;
         const bool too_many = n > spec.fields.size();
         const bool too_few = spec.array_form == ArrayForm::AllFields && n < spec.fields.size();
         if (too_many || too_few)

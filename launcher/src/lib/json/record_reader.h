@@ -40,4 +40,18 @@ Result<std::vector<std::optional<FieldValue>>> read_record(const Value& value, c
 
 std::string missing_field(std::string_view key);
 
+// The shape that keeps of a value what read_record reads for `spec`: its fields as scalars, a
+// List field by `list` (whole when none is given), nothing else.
+class RecordShape {
+public:
+    explicit RecordShape(const RecordSpec& spec, const Shape* list = nullptr);
+    RecordShape(const RecordShape&) = delete;
+    RecordShape& operator=(const RecordShape&) = delete;
+    const Shape& shape() const { return shape_; }
+
+private:
+    std::vector<ShapeField> fields_;
+    Shape shape_;
+};
+
 }  // namespace qm::json

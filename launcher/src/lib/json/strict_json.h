@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,9 +27,46 @@ struct Value {
     std::string text;  // a string's value, or a number's text as written
     std::vector<Value> items;
     std::vector<std::pair<std::string, Value>> members;
+    std::size_t dropped_items = 0;  // elements of an array that a shape left out, after `items`
 };
 
+struct ShapeField;
+
+// What the reader keeps of a value. The rest is still read and checked as JSON, nesting
+// included, but dropped as it goes: a value that a record skips costs no memory, however
+// many values it holds.
+struct Shape {
+    enum class Keep {
+        Whole,   // everything
+        Scalar,  // a scalar; a container keeps its kind alone
+        // An object keeps the members named in `fields`, each by its field's shape, up to and
+        // including the first name it repeats; an array keeps its first fields.size() elements
+        // likewise and counts the rest in dropped_items. A scalar is kept.
+        Record,
+        // Every element of an array (with an empty key), or member of an object, is built by
+        // `*each` and handed to `take` as soon as it is complete; the container keeps its kind
+        // alone. A scalar is kept.
+        Each,
+    };
+
+    Keep keep = Keep::Whole;
+    std::span<const ShapeField> fields;
+    const Shape* each = nullptr;
+    std::function<void(std::string&& key, Value&& value)> take;
+};
+
+struct ShapeField {
+    std::string_view key;
+    const Shape* shape;
+};
+
+inline const Shape kWholeShape{};
+inline const Shape kScalarShape{Shape::Keep::Scalar, {}, nullptr, {}};
+
 Result<Value> parse_strict(std::string_view text);
+// The same, keeping only what `shape` asks for. With `max_nesting` below kMaxDepth, a text
+// that nests deeper (skipped parts included) is refused once it has been read whole.
+Result<Value> parse_strict(std::string_view text, const Shape& shape, int max_nesting = kMaxDepth);
 
 // How an error message names a value: `string "abc"`, `integer -1`, `map`, ….
 std::string describe(const Value& value);
