@@ -1,6 +1,7 @@
 // The Simplified Chinese catalogue: keys in the order of the English one; each plural
 // message has only its `other` text, the one category Chinese uses. A space sets
-// Latin words, numbers and placeholders apart from Chinese characters.
+// Latin words and numbers, and the placeholders that bring them, apart from Chinese
+// characters; placeholders that bring Chinese words (terms, action) stand unspaced.
 const zhCN: Readonly<Record<string, string>> = {
   'common.play': '开始游戏',
   'common.update': '更新',
