@@ -115,6 +115,22 @@ describe('studio', watchdog, () => {
     }
   });
 
+  test('unstall sends the rest of every held answer, and only of those still held', async () => {
+    await fault({ path: '/hello', kind: 'stall', at: 'body', afterBytes: 2, times: 2 });
+    await fault({ path: '/hello', kind: 'stall', at: 'headers', ms: 60_000 });
+    const held = [request(url('/hello'), { ca }), request(url('/hello'), { ca })];
+    const late = request(url('/hello?size=3'), { ca });
+    while ((await log()).length < 3) await new Promise((resolve) => setTimeout(resolve, 10));
+    assert.equal((await control('/__control/unstall', {})).json.released, 3);
+    for (const res of [...(await Promise.all(held)), await late]) {
+      assert.ifError(res.error);
+      assert.equal(res.status, 200);
+    }
+    assert.deepEqual((await Promise.all(held)).map((r) => r.body.toString()), ['hello\n', 'hello\n']);
+    assert.equal((await late).body.toString(), 'hel');
+    assert.equal((await control('/__control/unstall', {})).json.released, 0, 'nothing is held twice');
+  });
+
   test('a fault applies to as many matching requests as it says, then stops', async () => {
     await fault({ path: '/hel*', method: 'GET', times: 2, kind: 'status', status: 500 });
     const statuses = [];
