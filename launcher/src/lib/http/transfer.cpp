@@ -111,7 +111,10 @@ void Transfer::collect_result() {
         if (message->msg != CURLMSG_DONE) continue;
         done_ = true;
         read_clock_running_ = false;
-        if (message->data.result != CURLE_OK) failure_ = curl::error_from_code(message->data.result, error_text_.data());
+        if (refused_resend_)
+            failure_ = make_error(ErrorKind::ConnectionLost, "the connection closed before the server answered");
+        else if (message->data.result != CURLE_OK)
+            failure_ = curl::error_from_code(message->data.result, error_text_.data());
     }
 }
 
@@ -134,6 +137,7 @@ void Transfer::detach() {
 
 void Transfer::header_line(std::string_view line) {
     touch();
+    answer_begun_ = true;
     if (headers_ready_) return;  // trailers of a chunked body
     if (block_.add(line) != HeaderBlock::Line::End) return;
     // Interim answers (1xx) and the redirects that curl follows (3xx with a Location) are
