@@ -137,9 +137,10 @@ private:
             if (resume_from == size) return {Digest(sha.hex_digest())};
         }
 
-        http::Request request{.url = address_};
+        http::Request request{.url = address_, .stop = stop_check(run_.control)};
         if (resume_from > 0) request.headers.push_back({"Range", "bytes=" + std::to_string(resume_from) + "-"});
         auto sent = run_.app.http_client->send(with_token(std::move(request), run_.job.token));
+        if (auto stop = requested_stop(run_.control)) return {*stop};
         if (!sent.ok()) return {Failure{"network error: " + sent.error().message}};
         http::Response& answer = *sent;
 
@@ -167,16 +168,19 @@ private:
         std::uint64_t received = resume_from;
         std::uint64_t written_back = resume_from;
         while (true) {
+            std::string piece = hasher.spare();
+            auto read = answer.read_some(piece);
+            if (read.ok() && piece.empty()) break;
+            // Checked once the wait for a piece is over and before it is written: a piece
+            // that came after a pause or cancel is not kept, and a request ends the wait.
             if (auto stop = requested_stop(run_.control)) {
-                ::fsync(part.fd());  // what arrived stays for the next sync
+                ::fsync(part.fd());  // what arrived before stays for the next sync
                 return {*stop};
             }
-            std::string piece = hasher.spare();
-            if (auto read = answer.read_some(piece); !read.ok()) {
+            if (!read.ok()) {
                 ::fsync(part.fd());
                 return {Failure{"connection lost: " + read.error().message}};
             }
-            if (piece.empty()) break;
             received = add_saturating(received, piece.size());
             if (received > size) {
                 ::unlink(part_.c_str());

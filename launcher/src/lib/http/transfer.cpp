@@ -60,6 +60,8 @@ Result<void> Transfer::pump(Goal goal) {
             if (!headers_ready_) take_final_headers();
             return {};
         }
+        if (request_.stop && request_.stop())
+            return abandon(make_error(ErrorKind::Stopped, "the request was stopped by the launcher"));
         step(goal, resumed);
     }
 }
@@ -89,7 +91,7 @@ void Transfer::step(Goal goal, Clock::time_point resumed) {
     note_upload_progress();
     if (done_ || failure_ || reached(goal)) return;
 
-    auto wait = std::chrono::milliseconds(1000);
+    auto wait = request_.stop ? kStopCheckInterval : std::chrono::milliseconds(1000);
     if (read_clock_running_) {
         const auto read_timeout = core_->config.read_timeout;
         const auto waited = Clock::now() - std::max(resumed, last_activity_);
