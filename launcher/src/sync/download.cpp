@@ -227,11 +227,8 @@ private:
     bool part_may_exist_;  // false only while staging is known to hold no part file of it
 };
 
-}  // namespace
-
-std::optional<SyncError> download_all(EngineState& run) {
-    run.reporter.begin_phase(Phase::Downloading, run.download_total);
-    Pipeline pipeline{PieceHasher(), StagingFlusher(run.staging)};
+// Every entry of the fetch list into staging; finished files may still await their names.
+std::optional<SyncError> fetch_each(EngineState& run, Pipeline& pipeline) {
     const FolderNames left(run.staging);  // what an earlier sync left
     std::unordered_set<std::string> handled;
     for (const auto& entry : run.fetch_list) {
@@ -254,6 +251,20 @@ std::optional<SyncError> download_all(EngineState& run) {
         if (!address) return SyncError::failed("The server address is not valid");
         Downloader download(run, pipeline, entry, staged, std::move(*address), left.may_hold(part_path(staged)));
         if (auto ended = download.run()) return ended;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SyncError> download_all(EngineState& run) {
+    run.reporter.begin_phase(Phase::Downloading, run.download_total);
+    Pipeline pipeline{PieceHasher(), StagingFlusher(run.staging)};
+    if (auto ended = fetch_each(run, pipeline)) {
+        // Finished files get their staged names however the phase ends, so that the next
+        // sync takes them as they are; a cancelled sync's staging goes anyway.
+        if (ended->kind != SyncError::Kind::Cancelled) (void)pipeline.flusher.finish();
+        return ended;
     }
     if (auto failed = pipeline.flusher.finish()) return SyncError::failed(*failed);
     return std::nullopt;

@@ -1,5 +1,6 @@
 // Pause and cancel while the server holds an answer back, and what a paused sync keeps for
-// the next one: exactly the bytes that arrived before the pause.
+// the next one: exactly the bytes that arrived before the pause, and every finished file
+// under its staged name.
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -24,6 +25,12 @@ std::uint64_t size_or_zero(const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     return ec ? 0 : size;
+}
+
+std::vector<std::string> paths_of(const json& entries) {
+    std::vector<std::string> paths;
+    for (const auto& entry : entries) paths.push_back(entry["path"].get<std::string>());
+    return paths;
 }
 
 class StopRequests : public SyncTest {
@@ -114,6 +121,37 @@ const HeldRow kHeldRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, StopWhileHeld, ::testing::ValuesIn(kHeldRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StopRequests, PauseAfterFilesFinishedKeepsThemStaged) {
+    Watchdog watchdog(120s, "PauseAfterFilesFinishedKeepsThemStaged");
+    const auto manifest = publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "small.txt"},
+                                   {"files",
+                                    {{{"path", "empty"}, {"text", ""}},
+                                     {{"path", "small.txt"}, {"text", "small"}},
+                                     {{"path", "big.bin"}, {"size", 100'000}, {"seed", 5}}}}});
+    fault({{"path", "/files/quill-test/1.0/big.bin"}, {"kind", "stall"}, {"at", "headers"}});
+    start("quill-test");
+    wait_until([&] { return requests("/files/quill-test/1.0/big.bin").size() == 1; });
+    ASSERT_TRUE(commands.pause_sync(*app, "quill-test").ok());
+    const auto paused = events.wait_final("quill-test");
+    ASSERT_EQ(paused["phase"], "paused") << paused.dump() << log_text();
+
+    for (const std::size_t i : {0u, 1u}) {
+        const auto& entry = manifest["files"][i];
+        const auto staged = staging("quill-test") / entry["sha256"].get<std::string>();
+        SCOPED_TRACE(entry["path"].get<std::string>());
+        EXPECT_TRUE(std::filesystem::is_regular_file(staged));
+        EXPECT_EQ(size_or_zero(staged), entry["size"].get<std::uint64_t>());
+        EXPECT_FALSE(std::filesystem::exists(staged.string() + ".part"));
+    }
+
+    const auto before = paths_of(requests("/files/")).size();
+    ASSERT_EQ(sync("quill-test")["phase"], "done") << log_text();
+    auto resumed = paths_of(requests("/files/"));
+    resumed.erase(resumed.begin(), resumed.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_EQ(resumed, (std::vector<std::string>{"/files/quill-test/1.0/big.bin"})) << log_text();
+    EXPECT_EQ(tree(game_dir("quill-test")), (std::vector<std::string>{"big.bin=100000", "empty=0", "small.txt=5"}));
+}
 
 }  // namespace
 }  // namespace qm::sync::testing
