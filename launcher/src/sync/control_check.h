@@ -1,6 +1,7 @@
 // The engine's control checks: a pause or cancel request ends the run at the next one.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "lib/sync_control.h"
@@ -15,6 +16,11 @@ inline std::optional<SyncError> requested_stop(const SyncControl& control) {
         case SyncRequest::Cancel: return SyncError::cancelled();
     }
     return std::nullopt;
+}
+
+// For a request: ends the wait for the server as soon as a pause or cancel is asked.
+inline std::function<bool()> stop_check(const SyncControl& control) {
+    return [&control] { return control.request.load(std::memory_order_relaxed) != SyncRequest::Run; };
 }
 
 }  // namespace qm::sync

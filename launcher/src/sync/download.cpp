@@ -137,9 +137,10 @@ private:
             if (resume_from == size) return {Digest(sha.hex_digest())};
         }
 
-        http::Request request{.url = address_};
+        http::Request request{.url = address_, .stop = stop_check(run_.control)};
         if (resume_from > 0) request.headers.push_back({"Range", "bytes=" + std::to_string(resume_from) + "-"});
         auto sent = run_.app.http_client->send(with_token(std::move(request), run_.job.token));
+        if (auto stop = requested_stop(run_.control)) return {*stop};
         if (!sent.ok()) return {Failure{"network error: " + sent.error().message}};
         http::Response& answer = *sent;
 
@@ -167,16 +168,19 @@ private:
         std::uint64_t received = resume_from;
         std::uint64_t written_back = resume_from;
         while (true) {
+            std::string piece = hasher.spare();
+            auto read = answer.read_some(piece);
+            if (read.ok() && piece.empty()) break;
+            // Checked once the wait for a piece is over and before it is written: a piece
+            // that came after a pause or cancel is not kept, and a request ends the wait.
             if (auto stop = requested_stop(run_.control)) {
-                ::fsync(part.fd());  // what arrived stays for the next sync
+                ::fsync(part.fd());  // what arrived before stays for the next sync
                 return {*stop};
             }
-            std::string piece = hasher.spare();
-            if (auto read = answer.read_some(piece); !read.ok()) {
+            if (!read.ok()) {
                 ::fsync(part.fd());
                 return {Failure{"connection lost: " + read.error().message}};
             }
-            if (piece.empty()) break;
             received = add_saturating(received, piece.size());
             if (received > size) {
                 ::unlink(part_.c_str());
@@ -223,11 +227,8 @@ private:
     bool part_may_exist_;  // false only while staging is known to hold no part file of it
 };
 
-}  // namespace
-
-std::optional<SyncError> download_all(EngineState& run) {
-    run.reporter.begin_phase(Phase::Downloading, run.download_total);
-    Pipeline pipeline{PieceHasher(), StagingFlusher(run.staging)};
+// Every entry of the fetch list into staging; finished files may still await their names.
+std::optional<SyncError> fetch_each(EngineState& run, Pipeline& pipeline) {
     const FolderNames left(run.staging);  // what an earlier sync left
     std::unordered_set<std::string> handled;
     for (const auto& entry : run.fetch_list) {
@@ -250,6 +251,20 @@ std::optional<SyncError> download_all(EngineState& run) {
         if (!address) return SyncError::failed("The server address is not valid");
         Downloader download(run, pipeline, entry, staged, std::move(*address), left.may_hold(part_path(staged)));
         if (auto ended = download.run()) return ended;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SyncError> download_all(EngineState& run) {
+    run.reporter.begin_phase(Phase::Downloading, run.download_total);
+    Pipeline pipeline{PieceHasher(), StagingFlusher(run.staging)};
+    if (auto ended = fetch_each(run, pipeline)) {
+        // Finished files get their staged names however the phase ends, so that the next
+        // sync takes them as they are; a cancelled sync's staging goes anyway.
+        if (ended->kind != SyncError::Kind::Cancelled) (void)pipeline.flusher.finish();
+        return ended;
     }
     if (auto failed = pipeline.flusher.finish()) return SyncError::failed(*failed);
     return std::nullopt;

@@ -53,8 +53,9 @@ std::optional<SyncError> request_manifest(EngineState& run) {
     const SyncError unreachable = SyncError::failed("Cannot reach the Quillmarsh server at " + run.server);
     if (!run.app.http_client) return unreachable;
 
-    auto sent = run.app.http_client->send(
-        with_token(http::Request{.url = address, .timeout = kManifestTimeout}, run.job.token));
+    auto sent = run.app.http_client->send(with_token(
+        http::Request{.url = address, .timeout = kManifestTimeout, .stop = stop_check(run.control)}, run.job.token));
+    if (auto stop = requested_stop(run.control)) return stop;
     if (!sent.ok()) return unreachable;
     http::Response& answer = *sent;
     const int status = answer.status();
@@ -65,6 +66,7 @@ std::optional<SyncError> request_manifest(EngineState& run) {
 
     const SyncError unreadable = SyncError::failed("The server sent a file list this launcher cannot read");
     auto body = answer.read_all(kManifestBodyLimit);
+    if (auto stop = requested_stop(run.control)) return stop;
     if (!body.ok()) return unreadable;
     auto manifest = parse_manifest(*body, [&] { return requested_stop(run.control).has_value(); });
     if (!manifest.ok()) return requested_stop(run.control).value_or(unreadable);

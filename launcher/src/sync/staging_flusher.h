@@ -19,7 +19,8 @@ class StagingFlusher {
 public:
     // Opens the staging folder now, so that a write failure of any later download is seen.
     explicit StagingFlusher(const std::filesystem::path& staging);
-    // Files not flushed by then keep their part names; a later sync checks them again.
+    // Files not renamed by then keep their part names, and a later sync hashes them again;
+    // finish() first gives them their staged names.
     ~StagingFlusher();
     StagingFlusher(const StagingFlusher&) = delete;
     StagingFlusher& operator=(const StagingFlusher&) = delete;

@@ -267,6 +267,17 @@ TEST_F(CatalogueCommands, RunOfCallsSharesOneConnectionAndNamesTheLauncher) {
     EXPECT_FALSE(seen[3].at("headers").contains("authorization")) << log_text();
 }
 
+// One call sends its request once: a kept connection that closes without an answer is a
+// failure to reach the server, not a reason to ask again.
+TEST_F(CatalogueCommands, DropBeforeAnyAnswerOnAKeptConnectionIsOneRequest) {
+    ASSERT_TRUE(fetch_games(*state).ok()) << log_text();
+    fault({{"path", "/api/games"}, {"kind", "drop"}, {"at", "headers"}});
+    EXPECT_EQ(answer_text(fetch_games(*state)), "error: Cannot reach the Quillmarsh server at " + studio().url(""));
+    const auto seen = requests();
+    ASSERT_EQ(seen.size(), 2u) << log_text();
+    EXPECT_EQ(seen[0].at("connection"), seen[1].at("connection")) << "the drop met the kept connection" << log_text();
+}
+
 // The 20-second limit covers the whole exchange: late headers are a sending failure.
 TEST_F(CatalogueCommands, LateHeadersGiveTheReachText) {
     fault({{"path", "/api/games"}, {"kind", "stall"}, {"at", "headers"}, {"ms", 25'000}});

@@ -158,6 +158,16 @@ TEST_F(LaunchGame, UnreachableServerNeedsAnInternetConnection) {
         << "a redirect may not leave https\n" << log_text();
 }
 
+// A second POST would have the server issue a second ticket.
+TEST_F(LaunchGame, DropBeforeAnyAnswerOnAKeptConnectionPostsOnce) {
+    ASSERT_TRUE(state->http_client->fetch({.url = studio().url("/hello")}, 1024).ok()) << log_text();
+    fault({{"path", kLaunchPath}, {"kind", "drop"}, {"at", "headers"}});
+    const std::string result = launch();
+    testing::write_file(out / "release", "");  // lets a wrongly started game end
+    EXPECT_EQ(result, "Cannot reach the Quillmarsh server. Games need an internet connection to start.");
+    EXPECT_EQ(launch_requests(), 1u) << log_text();
+}
+
 TEST_F(LaunchGame, StartsTheGameWithItsTicketInItsFolderWithoutWaiting) {
     const struct {
         std::string scripted_ticket;  // empty: the stand-in issues one

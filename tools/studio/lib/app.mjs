@@ -92,7 +92,7 @@ export function createHandler({ listener, studio }) {
         deliver(res, null, fault);
         return;
       }
-      deliver(res, normalise(await answer(ctx, match, fault, studio)), fault);
+      deliver(res, normalise(await answer(ctx, match, fault, studio)), fault, studio.held);
     } catch (err) {
       if (res.headersSent) {
         res.destroy();

@@ -1,4 +1,5 @@
-// Sends a route's reply, shaped by the fault scripted for this request, if any.
+// Sends a route's reply, shaped by the fault scripted for this request, if any. `held` is
+// the studio's set of stalled answers: each entry sends the rest at once when called.
 
 // One pending timer per response, cleared when the connection goes away so that nothing
 // writes to a closed socket.
@@ -37,7 +38,21 @@ function trickle(res, reply, pieceBytes, intervalMs, after) {
   next();
 }
 
-export function deliver(res, reply, fault) {
+// Keeps the rest of a stalled answer until its timer, an unstall call or the connection's end.
+function hold(res, held, after, ms, rest) {
+  let sent = false;
+  const release = () => {
+    held.delete(release);
+    if (sent || res.destroyed) return;
+    sent = true;
+    rest();
+  };
+  held.add(release);
+  res.once('close', () => held.delete(release));
+  if (ms !== null) after(ms, release);
+}
+
+export function deliver(res, reply, fault, held = new Set()) {
   const after = timerFor(res);
   switch (fault?.kind) {
     case undefined:
@@ -55,13 +70,13 @@ export function deliver(res, reply, fault) {
       return trickle(res, reply, fault.pieceBytes, fault.intervalMs, after);
     case 'stall':
       if (fault.at === 'headers') {
-        if (fault.ms !== null) after(fault.ms, () => sendWhole(res, reply));
+        hold(res, held, after, fault.ms, () => sendWhole(res, reply));
         return undefined;
       }
       writeHead(res, reply);
       res.flushHeaders();
       res.write(reply.body.subarray(0, fault.afterBytes));
-      if (fault.ms !== null) after(fault.ms, () => res.end(reply.body.subarray(fault.afterBytes)));
+      hold(res, held, after, fault.ms, () => res.end(reply.body.subarray(fault.afterBytes)));
       return undefined;
     case 'drop':
       if (fault.at === 'headers') {

@@ -7,7 +7,8 @@
 //   delay     { ms }                           wait before the headers, then answer normally
 //   stall     { at: "headers"|"body", afterBytes?, ms? }
 //                                              stop before the headers, or after afterBytes
-//                                              bytes of the body; resume after ms, or never
+//                                              bytes of the body; resume after ms, at the
+//                                              next unstall control call, or never
 //   drop      { at: "headers"|"body", afterBytes? }
 //                                              destroy the connection at that point
 //   trickle   { pieceBytes, intervalMs }       send the body in pieces, pausing between them

@@ -31,6 +31,7 @@ export async function startStudio(options) {
   const studio = {
     log: new RequestLog(),
     faults: new FaultBook(),
+    held: new Set(),  // stalled answers; calling one sends its rest
     router: new Router(modules.flatMap((m) => m.routes)),
     ports: { https: null, http: null, proxy: null },
     verbose: options.verbose,
@@ -38,6 +39,11 @@ export async function startStudio(options) {
       this.log.clear();
       this.faults.clear();
       for (const m of modules) m.reset?.();
+    },
+    unstall() {
+      const waiting = [...this.held];
+      for (const release of waiting) release();
+      return waiting.length;
     },
   };
 

@@ -4,6 +4,7 @@
 //   GET  /__control/log      {"entries": [...]}: what was asked, oldest first
 //   POST /__control/fault    script a fault (see lib/faults.mjs); answers {"id": N}
 //   GET  /__control/faults   {"faults": [...]}: what is still scripted
+//   POST /__control/unstall  every stalled answer sends its rest now; answers {"released": N}
 import { FaultError } from '../lib/faults.mjs';
 
 function json(status, value) {
@@ -39,6 +40,14 @@ export const routes = [
         if (err instanceof FaultError || err instanceof SyntaxError) return json(400, { error: err.message });
         throw err;
       }
+    },
+  },
+  {
+    method: 'POST',
+    path: '/__control/unstall',
+    control: true,
+    handle({ studio }) {
+      return json(200, { released: studio.unstall() });
     },
   },
   {

@@ -57,7 +57,7 @@ describe('test authority', watchdog, () => {
   });
 });
 
-describe('studio', watchdog, () => {
+describe('studio', () => {
   let studio;
   let ca;
   let state;
@@ -76,7 +76,7 @@ describe('studio', watchdog, () => {
     state = await freshState();
     studio = await startStudio({ port: 0, httpPort: 0, proxyPort: 0, state, verbose: false });
     ca = await fs.readFile(studio.announcement.ca);
-  });
+  }, watchdog);
   after(async () => {
     await studio.stop();
     await fs.rm(state, { recursive: true, force: true });
@@ -85,7 +85,7 @@ describe('studio', watchdog, () => {
     await control('/__control/reset', {});
   });
 
-  test('its certificate serves localhost, 127.0.0.1 and ::1', async () => {
+  test('its certificate serves localhost, 127.0.0.1 and ::1', watchdog, async () => {
     for (const host of ['localhost', '127.0.0.1', '[::1]']) {
       const res = await request(`https://${host}:${studio.announcement.port}/hello`, { ca });
       assert.ifError(res.error);
@@ -93,7 +93,7 @@ describe('studio', watchdog, () => {
     }
   });
 
-  test('faults shape the answer as scripted', async () => {
+  test('faults shape the answer as scripted', watchdog, async () => {
     const cases = [
       { why: 'a status replaces the route', fault: { kind: 'status', status: 503, body: 'busy' }, status: 503, body: 'busy' },
       { why: 'corrupt flips one byte and keeps the length', fault: { kind: 'corrupt', offset: 1 }, status: 200, body: 'h\x9allo\n', latin1: true },
@@ -115,7 +115,23 @@ describe('studio', watchdog, () => {
     }
   });
 
-  test('a fault applies to as many matching requests as it says, then stops', async () => {
+  test('unstall sends the rest of every held answer, and only of those still held', watchdog, async () => {
+    await fault({ path: '/hello', kind: 'stall', at: 'body', afterBytes: 2, times: 2 });
+    await fault({ path: '/hello', kind: 'stall', at: 'headers', ms: 60_000 });
+    const held = [request(url('/hello'), { ca }), request(url('/hello'), { ca })];
+    const late = request(url('/hello?size=3'), { ca });
+    while ((await log()).length < 3) await new Promise((resolve) => setTimeout(resolve, 10));
+    assert.equal((await control('/__control/unstall', {})).json.released, 3);
+    for (const res of [...(await Promise.all(held)), await late]) {
+      assert.ifError(res.error);
+      assert.equal(res.status, 200);
+    }
+    assert.deepEqual((await Promise.all(held)).map((r) => r.body.toString()), ['hello\n', 'hello\n']);
+    assert.equal((await late).body.toString(), 'hel');
+    assert.equal((await control('/__control/unstall', {})).json.released, 0, 'nothing is held twice');
+  });
+
+  test('a fault applies to as many matching requests as it says, then stops', watchdog, async () => {
     await fault({ path: '/hel*', method: 'GET', times: 2, kind: 'status', status: 500 });
     const statuses = [];
     for (let i = 0; i < 3; i += 1) statuses.push((await request(url('/hello'), { ca })).status);
@@ -123,14 +139,14 @@ describe('studio', watchdog, () => {
     assert.deepEqual((await control('/__control/faults')).json.faults, []);
   });
 
-  test('a fault for another method or path leaves a request alone', async () => {
+  test('a fault for another method or path leaves a request alone', watchdog, async () => {
     await fault({ path: '/hello', method: 'POST', kind: 'status', status: 500 });
     await fault({ path: '/other', kind: 'status', status: 500 });
     assert.equal((await request(url('/hello'), { ca })).status, 200);
     assert.equal((await control('/__control/faults')).json.faults.length, 2);
   });
 
-  test('a redirect chain counts its hops and can leave https or the host', async () => {
+  test('a redirect chain counts its hops and can leave https or the host', watchdog, async () => {
     await fault({ path: '/hello', kind: 'redirect', hops: 3 });
     let res = await request(url('/hello'), { ca });
     const hops = [];
@@ -146,7 +162,7 @@ describe('studio', watchdog, () => {
     assert.equal(res.headers.location, `http://127.0.0.1:${studio.announcement.httpPort}/hello`);
   });
 
-  test('refuses a fault it cannot carry out, and says why', async () => {
+  test('refuses a fault it cannot carry out, and says why', watchdog, async () => {
     const cases = [
       [{ path: '/hello', kind: 'explode' }, /kind/],
       [{ path: 'hello', kind: 'status', status: 500 }, /path/],
@@ -162,7 +178,7 @@ describe('studio', watchdog, () => {
     assert.equal(bad.status, 400);
   });
 
-  test('logs what was asked, but not its control calls', async () => {
+  test('logs what was asked, but not its control calls', watchdog, async () => {
     await request(url('/hello?size=3'), { ca, method: 'GET' });
     await request(url('/missing'), { ca });
     await request(url('/hello'), { ca, method: 'POST', body: 'x' });
@@ -173,7 +189,7 @@ describe('studio', watchdog, () => {
     assert.equal(entries[0].httpVersion, '1.1');
   });
 
-  test('the proxy tunnels only to loopback', async () => {
+  test('the proxy tunnels only to loopback', watchdog, async () => {
     const cases = [[`localhost:${studio.announcement.port}`, 200], ['example.com:443', 403]];
     for (const [target, status] of cases) {
       const got = await new Promise((resolve) => {

@@ -17,6 +17,7 @@ std::string_view name(ErrorKind kind) {
         case ErrorKind::ConnectionLost: return "ConnectionLost";
         case ErrorKind::BadResponse: return "BadResponse";
         case ErrorKind::BodyTooLarge: return "BodyTooLarge";
+        case ErrorKind::Stopped: return "Stopped";
         case ErrorKind::Other: return "Other";
     }
     return "Other";

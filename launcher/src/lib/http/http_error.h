@@ -21,6 +21,7 @@ enum class ErrorKind : int {
     ConnectionLost,      // the connection broke, or ended before the answer was complete
     BadResponse,         // the server's answer was not valid HTTP
     BodyTooLarge,        // the body was longer than the caller accepts
+    Stopped,             // the request's stop check ended the exchange
     Other,
 };
 

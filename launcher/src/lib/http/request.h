@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ struct Request {
     std::optional<std::string> bearer_token{};  // sent as "Authorization: Bearer <token>"
     // The whole exchange, reading the body included; none unless the caller sets one.
     std::optional<std::chrono::milliseconds> timeout{};
+    // Asked at least every kStopCheckInterval while the client waits for the server; once it
+    // answers true, the exchange ends with ErrorKind::Stopped. Called on the caller's thread.
+    std::function<bool()> stop{};
 };
+
+inline constexpr std::chrono::milliseconds kStopCheckInterval{200};
 
 }  // namespace qm::http

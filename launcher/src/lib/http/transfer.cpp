@@ -60,6 +60,8 @@ Result<void> Transfer::pump(Goal goal) {
             if (!headers_ready_) take_final_headers();
             return {};
         }
+        if (request_.stop && request_.stop())
+            return abandon(make_error(ErrorKind::Stopped, "the request was stopped by the launcher"));
         step(goal, resumed);
     }
 }
@@ -89,7 +91,7 @@ void Transfer::step(Goal goal, Clock::time_point resumed) {
     note_upload_progress();
     if (done_ || failure_ || reached(goal)) return;
 
-    auto wait = std::chrono::milliseconds(1000);
+    auto wait = request_.stop ? kStopCheckInterval : std::chrono::milliseconds(1000);
     if (read_clock_running_) {
         const auto read_timeout = core_->config.read_timeout;
         const auto waited = Clock::now() - std::max(resumed, last_activity_);
@@ -111,7 +113,10 @@ void Transfer::collect_result() {
         if (message->msg != CURLMSG_DONE) continue;
         done_ = true;
         read_clock_running_ = false;
-        if (message->data.result != CURLE_OK) failure_ = curl::error_from_code(message->data.result, error_text_.data());
+        if (refused_resend_)
+            failure_ = make_error(ErrorKind::ConnectionLost, "the connection closed before the server answered");
+        else if (message->data.result != CURLE_OK)
+            failure_ = curl::error_from_code(message->data.result, error_text_.data());
     }
 }
 
@@ -134,6 +139,7 @@ void Transfer::detach() {
 
 void Transfer::header_line(std::string_view line) {
     touch();
+    answer_begun_ = true;
     if (headers_ready_) return;  // trailers of a chunked body
     if (block_.add(line) != HeaderBlock::Line::End) return;
     // Interim answers (1xx) and the redirects that curl follows (3xx with a Location) are

@@ -68,6 +68,12 @@ private:
     std::array<char, 256> error_text_{};  // curl's CURL_ERROR_SIZE; checked where curl is seen
     bool attached_ = false;
 
+    // curl sends a request again on a new connection when a kept one closes before any
+    // answer; the server may have acted on the first, so that ends the exchange instead.
+    bool request_sent_ = false;   // on this hop of the exchange
+    bool answer_begun_ = false;   // a byte of the hop's answer has come
+    bool refused_resend_ = false;
+
     // The read clock runs from the moment a request is about to go out on a ready connection
     // until the answer has ended; it stops while a new connection is set up (the connect
     // timeout covers that) and restarts on every byte received or sent.

@@ -22,8 +22,16 @@ struct TransferCallbacks {
     }
 
     // The connection is ready and the request is about to be sent: the answer's wait begins.
+    // Each hop of a redirect chain comes here once; coming again with no answer to the last
+    // request is curl's resend, which is refused.
     static int request_ready(void* self, char*, char*, int, int) {
         auto* transfer = static_cast<Transfer*>(self);
+        if (transfer->request_sent_ && !transfer->answer_begun_) {
+            transfer->refused_resend_ = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        transfer->request_sent_ = true;
+        transfer->answer_begun_ = false;
         transfer->read_clock_running_ = true;
         transfer->touch();
         return CURL_PREREQFUNC_OK;

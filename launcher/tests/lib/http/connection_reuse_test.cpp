@@ -77,6 +77,35 @@ TEST_F(ConnectionReuse, AnAbandonedAnswerTakesItsConnectionAlong) {
     EXPECT_EQ(connections_of(seen).size(), 2u) << "a half-read connection must not carry another request" << log_text();
 }
 
+// The server may have acted on a request whose connection then closed, so the call fails
+// rather than sending it again on a new connection.
+TEST_F(ConnectionReuse, RequestDroppedBeforeAnyAnswerIsSentOnce) {
+    const struct {
+        Method method;
+        bool reused;
+        const char* why;
+    } cases[] = {
+        {Method::Get, true, "a GET on a kept connection"},
+        {Method::Post, true, "a POST on a kept connection, which the server may act on twice"},
+        {Method::Get, false, "a GET on a new connection"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(studio().reset().ok());
+        const HttpClient http = client();
+        if (c.reused) expect_hello(http, studio());
+        ASSERT_TRUE(studio().fault({{"path", "/hello"}, {"kind", "drop"}, {"at", "headers"}}).ok());
+        auto answer = http.fetch({.method = c.method, .url = studio().url("/hello"), .body = "x"}, 1024);
+        ASSERT_FALSE(answer.ok()) << "answered " << answer->status << log_text();
+        EXPECT_EQ(kind_of(answer.error()), ErrorKind::ConnectionLost) << answer.error().message;
+        const auto seen = requests();
+        ASSERT_EQ(seen.size(), c.reused ? 2u : 1u) << log_text();
+        EXPECT_EQ(seen.back()["fault"], "drop") << log_text();
+        EXPECT_EQ(seen.front()["connection"], seen.back()["connection"]) << log_text();
+        expect_hello(http, studio());  // the lane goes on with a new connection
+    }
+}
+
 TEST_F(ConnectionReuse, IdleConnectionIsRetiredAfterItsLifetime) {
     ClientConfig settings = config();
     settings.idle_connection_lifetime = 1s;

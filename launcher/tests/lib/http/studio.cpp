@@ -154,6 +154,11 @@ Result<void> Studio::fault(const nlohmann::json& script) const {
     return {};
 }
 
+Result<void> Studio::unstall() const {
+    QM_TRY_VOID(control(Method::Post, "/__control/unstall", "{}"));
+    return {};
+}
+
 Result<nlohmann::json> Studio::log() const {
     QM_TRY(auto answer, control(Method::Get, "/__control/log", ""));
     return answer.at("entries");

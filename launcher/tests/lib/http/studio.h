@@ -37,6 +37,8 @@ public:
 
     Result<void> reset() const;
     Result<void> fault(const nlohmann::json& script) const;
+    // Every answer held by a stall fault goes on at once.
+    Result<void> unstall() const;
     // Every request since the last reset, oldest first.
     Result<nlohmann::json> log() const;
     // The log, pretty-printed, for the message of a failing assertion.
