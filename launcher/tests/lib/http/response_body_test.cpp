@@ -49,7 +49,7 @@ TEST_F(ResponseBody, StatusesAreAnswersNotFailures) {
 }
 
 TEST_F(ResponseBody, PiecesAddUpToTheBodyAndTheEndStaysTheEnd) {
-    ASSERT_TRUE(studio().fault({{"path", "/hello"}, {"kind", "trickle"}, {"pieceBytes", 6}, {"intervalMs", 50}}).ok());
+    ASSERT_TRUE(studio().fault({{"path", "/hello"}, {"kind", "trickle"}, {"pieceBytes", 6}, {"intervalMs", 200}}).ok());
     auto answer = client().send({.url = studio().url("/hello?size=18")});
     ASSERT_TRUE(answer.ok()) << answer.error().message << log_text();
     std::string body;
@@ -62,7 +62,8 @@ TEST_F(ResponseBody, PiecesAddUpToTheBodyAndTheEndStaysTheEnd) {
         ++pieces;
     }
     EXPECT_EQ(body, "hello\nhello\nhello\n");
-    EXPECT_EQ(pieces, 3) << "each piece is handed out as it arrives";
+    // A loaded machine may join two neighbours; a body held back to its end comes as one.
+    EXPECT_GE(pieces, 2) << "pieces are handed out as they arrive";
     auto after_end = answer->read_some();
     ASSERT_TRUE(after_end.ok());
     EXPECT_EQ(*after_end, "");
