@@ -5,3 +5,5 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 "$here/assets_decode.sh" "$build"
 "$here/sync.sh" "$build"
+"$here/install.sh" "$build"
+
