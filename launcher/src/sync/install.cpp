@@ -16,12 +16,12 @@
 #include "platform/path_text.h"
 #include "platform/remove_tree.h"
 #include "sync/control_check.h"
-#include "sync/copy_batch.h"
 #include "sync/file_hash.h"
 #include "sync/folder_names.h"
 #include "sync/game_tree.h"
 #include "sync/listed_paths.h"
 #include "sync/metadata_paths.h"
+#include "sync/placing_batch.h"
 
 namespace qm::sync {
 
@@ -89,9 +89,9 @@ void placed(Installing& in, const Placing& placing, std::size_t index) {
     record_verified(in.run.cache, entry.file.path, entry.local, ascii_lower(entry.file.sha256));
 }
 
-std::optional<SyncError> land(Installing& in, const Placing& placing, CopyBatch& copies) {
+std::optional<SyncError> land(Installing& in, const Placing& placing, PlacingBatch& batch) {
     std::vector<std::size_t> landed;
-    const auto failure = copies.land(landed);
+    const auto failure = batch.land(landed);
     for (const std::size_t index : landed) placed(in, placing, index);
     if (failure) return not_placed(in, in.run.fetch_list[failure->id], failure->error);
     return std::nullopt;
@@ -102,7 +102,7 @@ std::optional<SyncError> place(Installing& in) {
     std::unordered_map<std::string, std::size_t> users;
     for (const auto& entry : run.fetch_list) ++users[ascii_lower(entry.file.sha256)];
     Placing placing{safe_relative_path(run.manifest.executable), std::vector<unsigned char>(run.fetch_list.size())};
-    CopyBatch copies(run.staging);
+    PlacingBatch batch(run.staging);
 
     for (std::size_t index = 0; index < run.fetch_list.size(); ++index) {
         const ReleaseFile& entry = run.fetch_list[index];
@@ -130,19 +130,14 @@ std::optional<SyncError> place(Installing& in) {
 
         // The last user of a staged file takes it by rename; the others copy it first.
         if (--users[key] == 0) {
-            if (::rename(staged.c_str(), entry.local.c_str()) != 0) {
-                const int code = errno;
-                return not_placed(in, entry, Error{std::strerror(code), code});
-            }
-            placed(in, placing, index);
-            continue;
-        }
-        if (auto copied = copies.add(staged, entry.local, index, entry.file.size); !copied.ok())
+            batch.add_move(staged, entry.local, index);
+        } else if (auto copied = batch.add_copy(staged, entry.local, index, entry.file.size); !copied.ok()) {
             return not_placed(in, entry, copied.error());
-        if (copies.full())
-            if (auto failed = land(in, placing, copies)) return failed;
+        }
+        if (batch.full())
+            if (auto failed = land(in, placing, batch)) return failed;
     }
-    return land(in, placing, copies);
+    return land(in, placing, batch);
 }
 
 // A file of the previous release stays only when it is the file of a new path: the same
