@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "sync/game_tree.h"
 #include "sync/metadata_paths.h"
 
 namespace qm::sync {
@@ -22,10 +21,9 @@ void note_created_folder(const std::filesystem::path& game_folder) {
 
 bool launcher_created_folder(const std::filesystem::path& game_folder) {
     // A note reached through a link named .qvx is not the launcher's.
-    const auto note = std::filesystem::path(kMetadataFolderName) / "created-folder";
     struct stat st;
-    return lies_in_real_folders(game_folder, note) && ::lstat((game_folder / note).c_str(), &st) == 0 &&
-           S_ISREG(st.st_mode);
+    return ::lstat(metadata_folder(game_folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::lstat(created_folder_note(game_folder).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace qm::sync
