@@ -33,7 +33,10 @@ protected:
         const auto pem = root / "authority.pem";
         const auto log = root / "strace.log";
         write_all(pem, studio->authority_pem());
+        // The leak checker of a sanitizer build cannot run under ptrace; the kill test runs
+        // the same child with it.
         std::vector<std::string> args = {QM_STRACE, "-f", "-qq", "-y", "-s", "4096", "-o", log.string(),
+                                         "-E", "ASAN_OPTIONS=detect_leaks=0",
                                          "-e", "trace=rename,renameat,renameat2,fsync,fdatasync,syncfs,sync",
                                          QM_SYNC_KILL_CHILD, (root / "data").string(), install_dir.string(),
                                          studio->url(""), pem.string(), game_id};
