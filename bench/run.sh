@@ -6,3 +6,4 @@ build=${1:-build}
 "$here/assets_decode.sh" "$build"
 "$here/sync.sh" "$build"
 "$here/readers.sh" "$build"
+"$here/install.sh" "$build"

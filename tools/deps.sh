@@ -10,7 +10,7 @@ apt_packages=(
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libasio-dev libsodium-dev
   libbrotli-dev brotli libgtest-dev
   webkit2gtk-driver xvfb xauth x11-utils
-  nginx minisign chromium
+  nginx minisign chromium strace
 )
 
 # Shows a command's output only when it fails.

@@ -10,7 +10,13 @@
 namespace qm {
 
 // The error is the operating system's text for the first failure; what was deleted before
-// it stays deleted.
+// it stays deleted. The folder's parent may be reached through links; the folder itself is
+// never followed (a link there is removed as a link).
 Result<void> remove_tree_no_follow(const std::filesystem::path& folder);
+
+// The same for `base` joined with `relative`: base may be reached through links, but no
+// folder on the way below it is followed: a link or file there ends the delete, with
+// "Not a directory", before anything is deleted.
+Result<void> remove_tree_no_follow(const std::filesystem::path& base, const std::filesystem::path& relative);
 
 }  // namespace qm

@@ -27,6 +27,10 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
 
 private:
     int fd_;
@@ -94,6 +98,22 @@ Result<void> empty_folder(int dir_fd, int depth) {
     return {};
 }
 
+// Removes the entry `name` of the folder open at `parent_fd` with everything in it.
+Result<void> remove_entry(int parent_fd, const char* name) {
+    Fd dir(open_dir_at(parent_fd, name));
+    if (dir.get() < 0) {
+        // The entry itself is a link: remove the link, never its target.
+        if (errno == ELOOP || errno == ENOTDIR) {
+            if (::unlinkat(parent_fd, name, 0) != 0) return os_error(errno);
+            return {};
+        }
+        return os_error(errno);
+    }
+    QM_TRY_VOID(empty_folder(dir.get(), 0));
+    if (::unlinkat(parent_fd, name, AT_REMOVEDIR) != 0) return os_error(errno);
+    return {};
+}
+
 }  // namespace
 
 Result<void> remove_tree_no_follow(const std::filesystem::path& given) {
@@ -102,22 +122,29 @@ Result<void> remove_tree_no_follow(const std::filesystem::path& given) {
     while (folder.has_relative_path() && folder.filename().empty()) folder = folder.parent_path();  // "a/b/"
     if (!folder.has_relative_path()) return os_error(EBUSY);  // never the root
     const auto parent = folder.parent_path().empty() ? std::filesystem::path(".") : folder.parent_path();
-    const auto name = folder.filename().native();
     Fd parent_fd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (parent_fd.get() < 0) return os_error(errno);
+    return remove_entry(parent_fd.get(), folder.filename().c_str());
+}
 
-    Fd dir(open_dir_at(parent_fd.get(), name.c_str()));
-    if (dir.get() < 0) {
-        // The folder itself is a link: remove the link, never its target.
-        if (errno == ELOOP || errno == ENOTDIR) {
-            if (::unlinkat(parent_fd.get(), name.c_str(), 0) != 0) return os_error(errno);
-            return {};
-        }
-        return os_error(errno);
+Result<void> remove_tree_no_follow(const std::filesystem::path& base, const std::filesystem::path& relative) {
+    QM_TRY_VOID(refuse_nul(base));
+    QM_TRY_VOID(refuse_nul(relative));
+    std::vector<std::string> names;
+    for (const auto& part : relative) {
+        if (part.empty() || part == ".") continue;
+        if (part == ".." || part.has_root_path()) return os_error(EINVAL);
+        names.push_back(part.native());
     }
-    QM_TRY_VOID(empty_folder(dir.get(), 0));
-    if (::unlinkat(parent_fd.get(), name.c_str(), AT_REMOVEDIR) != 0) return os_error(errno);
-    return {};
+    if (names.empty()) return os_error(EBUSY);  // never the base itself
+    Fd at(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (at.get() < 0) return os_error(errno);
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        const int next = open_dir_at(at.get(), names[i].c_str());
+        if (next < 0) return os_error(errno);
+        at.reset(next);
+    }
+    return remove_entry(at.get(), names.back().c_str());
 }
 
 }  // namespace qm

@@ -20,8 +20,10 @@ void note_created_folder(const std::filesystem::path& game_folder) {
 }
 
 bool launcher_created_folder(const std::filesystem::path& game_folder) {
+    // A note reached through a link named .qvx is not the launcher's.
     struct stat st;
-    return ::lstat(created_folder_note(game_folder).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::lstat(metadata_folder(game_folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::lstat(created_folder_note(game_folder).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace qm::sync

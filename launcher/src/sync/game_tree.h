@@ -25,16 +25,16 @@ Result<void> make_real_folders(const std::filesystem::path& game, const std::fil
 bool lies_in_real_folders(const std::filesystem::path& game, const std::filesystem::path& relative);
 
 // Removes a file and then the folders it leaves empty, up to the game folder or to `keep`
-// (a folder above the file, itself not removed); failures end the climb silently. Nothing
-// happens unless the path lies in real folders.
+// (a folder above the file, itself not removed); failures end the climb silently. The climb
+// starts at the deepest of the file's folders that still exists, so one cut short by a kill
+// is finished by the next. Nothing happens when a link or file stands among the folders.
 void remove_with_empty_parents(const std::filesystem::path& game, const std::filesystem::path& relative,
                                const std::filesystem::path& keep = {});
 
-// Copies `from` to a temporary file, flushes it and renames it over `to`.
-Result<void> copy_replacing(const std::filesystem::path& from, const std::filesystem::path& temporary,
-                            const std::filesystem::path& to);
+// Copies `from` into a new file `to`, never through a link; the copy is not flushed.
+Result<void> copy_file_unflushed(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Flushes a file's data to the disk.
-Result<void> flush_file(const std::filesystem::path& path);
+// Flushes everything written to the file system that holds the folder, in one call.
+Result<void> flush_file_system(const std::filesystem::path& folder);
 
 }  // namespace qm::sync

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "lib/ascii_case.h"
 #include "lib/json/json_file.h"
@@ -19,7 +19,9 @@
 #include "sync/file_hash.h"
 #include "sync/folder_names.h"
 #include "sync/game_tree.h"
+#include "sync/listed_paths.h"
 #include "sync/metadata_paths.h"
+#include "sync/placing_batch.h"
 
 namespace qm::sync {
 
@@ -27,13 +29,21 @@ namespace {
 
 struct Installing {
     EngineState& run;
-    std::unordered_set<std::string> new_paths;       // lowercased paths of the new release
-    std::unordered_set<std::string> previous_paths;  // lowercased paths of the previous one
+    // Lowercased paths of the new release, each with its index in the release's files.
+    std::unordered_map<std::string, std::size_t> new_paths;
+    ListedPaths previous_paths;  // of the previous release
     // The folders made sure of by this install, with what they held before it placed files.
     std::unordered_map<std::string, FolderNames> real_folders;
 };
 
 bool access_denied(const Error& error) { return error.kind == EACCES || error.kind == EPERM; }
+
+std::optional<SyncError> not_placed(const Installing& in, const ReleaseFile& entry, const Error& error) {
+    if (access_denied(error))
+        return SyncError::failed("Could not replace " + entry.file.path + ". Close " + in.run.job.title +
+                                 " if it is running, then try again.");
+    return SyncError::failed("Cannot write " + path_text(entry.local) + ": " + error.message);
+}
 
 // Something that stands where the release needs a folder, or a folder where it needs a
 // file, is cleared only when the previous release listed it; the user's own files stay.
@@ -46,11 +56,10 @@ bool listed_before(const Installing& in, const std::string& relative) {
 void clear_folder_for_file(Installing& in, const ReleaseFile& entry, const std::filesystem::path& relative) {
     struct stat st;
     if (::lstat(entry.local.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !in.run.previous) return;
-    const std::string prefix = ascii_lower(entry.file.path) + "/";
-    for (const auto& old : in.run.previous->files) {
-        const std::string lowered = ascii_lower(old.path);
-        if (lowered.rfind(prefix, 0) != 0 || in.new_paths.contains(lowered)) continue;
-        if (auto inside = safe_relative_path(old.path)) remove_with_empty_parents(in.run.game, *inside, relative);
+    for (const auto& old : in.previous_paths.below(ascii_lower(entry.file.path))) {
+        if (in.new_paths.contains(old.lowered)) continue;
+        const auto inside = safe_relative_path(in.run.previous->files[old.index].path);
+        if (inside) remove_with_empty_parents(in.run.game, *inside, relative);
     }
     ::rmdir(entry.local.c_str());
 }
@@ -62,13 +71,41 @@ void make_runnable(const std::filesystem::path& path) {
     ::chmod(path.c_str(), st.st_mode | ((st.st_mode & 0444) >> 2));
 }
 
+struct Placing {
+    std::optional<std::filesystem::path> start_file;
+    // Per fetch-list entry: a partial file an older launcher left beside the game file may be there.
+    std::vector<unsigned char> part_may_be_left;
+};
+
+// What follows a file's arrival in the game folder.
+void placed(Installing& in, const Placing& placing, std::size_t index) {
+    const ReleaseFile& entry = in.run.fetch_list[index];
+    if (placing.part_may_be_left[index]) {
+        auto part = entry.local;
+        part += ".part";
+        ::unlink(part.c_str());
+    }
+    if (placing.start_file && *safe_relative_path(entry.file.path) == *placing.start_file) make_runnable(entry.local);
+    record_verified(in.run.cache, entry.file.path, entry.local, ascii_lower(entry.file.sha256));
+}
+
+std::optional<SyncError> land(Installing& in, const Placing& placing, PlacingBatch& batch) {
+    std::vector<std::size_t> landed;
+    const auto failure = batch.land(landed);
+    for (const std::size_t index : landed) placed(in, placing, index);
+    if (failure) return not_placed(in, in.run.fetch_list[failure->id], failure->error);
+    return std::nullopt;
+}
+
 std::optional<SyncError> place(Installing& in) {
     EngineState& run = in.run;
     std::unordered_map<std::string, std::size_t> users;
     for (const auto& entry : run.fetch_list) ++users[ascii_lower(entry.file.sha256)];
-    const auto start_file = safe_relative_path(run.manifest.executable);
+    Placing placing{safe_relative_path(run.manifest.executable), std::vector<unsigned char>(run.fetch_list.size())};
+    PlacingBatch batch(run.staging);
 
-    for (const auto& entry : run.fetch_list) {
+    for (std::size_t index = 0; index < run.fetch_list.size(); ++index) {
+        const ReleaseFile& entry = run.fetch_list[index];
         const std::string key = ascii_lower(entry.file.sha256);
         const auto staged = staged_path(run.staging, key);
         const auto relative = *safe_relative_path(entry.file.path);
@@ -85,38 +122,44 @@ std::optional<SyncError> place(Installing& in) {
         }
         const FolderNames& present = folder->second;
         if (present.may_hold(entry.local)) clear_folder_for_file(in, entry, relative);
-
-        Result<void> placed;
-        if (--users[key] == 0) {
-            if (::rename(staged.c_str(), entry.local.c_str()) != 0)
-                placed = Error{std::strerror(errno), errno};
-        } else {
-            auto temporary = staged;
-            temporary += ".copy";
-            placed = copy_replacing(staged, temporary, entry.local);
-        }
-        if (!placed.ok()) {
-            if (access_denied(placed.error()))
-                return SyncError::failed("Could not replace " + entry.file.path + ". Close " + run.job.title +
-                                         " if it is running, then try again.");
-            return SyncError::failed("Cannot write " + path_text(entry.local) + ": " + placed.error().message);
-        }
-
-        // A partial file an older launcher left beside the game file; never one the release lists.
+        // Never a file the release lists under that name.
         auto part = entry.local;
         part += ".part";
-        if (present.may_hold(part) && !in.new_paths.contains(ascii_lower(entry.file.path + ".part")))
-            ::unlink(part.c_str());
-        if (start_file && relative == *start_file) make_runnable(entry.local);
-        record_verified(run.cache, entry.file.path, entry.local, key);
+        placing.part_may_be_left[index] =
+            present.may_hold(part) && !in.new_paths.contains(ascii_lower(entry.file.path + ".part"));
+
+        // The last user of a staged file takes it by rename; the others copy it first.
+        if (--users[key] == 0) {
+            batch.add_move(staged, entry.local, index);
+        } else if (auto copied = batch.add_copy(staged, entry.local, index, entry.file.size); !copied.ok()) {
+            return not_placed(in, entry, copied.error());
+        }
+        if (batch.full())
+            if (auto failed = land(in, placing, batch)) return failed;
     }
-    return std::nullopt;
+    return land(in, placing, batch);
+}
+
+// A file of the previous release stays only when it is the file of a new path: the same
+// name, or, where the file system folds letter case, the same file under another case.
+bool kept_by_new_release(const Installing& in, const ManifestFile& old) {
+    const auto match = in.new_paths.find(ascii_lower(old.path));
+    if (match == in.new_paths.end()) return false;
+    const std::string& now = in.run.manifest.files[match->second].path;
+    if (now == old.path) return true;
+    const auto old_relative = safe_relative_path(old.path);
+    const auto now_relative = safe_relative_path(now);
+    if (!old_relative || !now_relative) return false;
+    struct stat was, is;
+    return ::lstat((in.run.game / *old_relative).c_str(), &was) == 0 &&
+           ::lstat((in.run.game / *now_relative).c_str(), &is) == 0 && was.st_dev == is.st_dev &&
+           was.st_ino == is.st_ino;
 }
 
 void remove_dropped(Installing& in) {
     if (!in.run.previous) return;
     for (const auto& old : in.run.previous->files) {
-        if (in.new_paths.contains(ascii_lower(old.path))) continue;
+        if (kept_by_new_release(in, old)) continue;
         auto relative = safe_relative_path(old.path);
         if (!relative) continue;
         remove_with_empty_parents(in.run.game, *relative);
@@ -144,14 +187,18 @@ std::optional<SyncError> begin_installing(EngineState& run) {
 
 EngineResult install_and_commit(EngineState& run) {
     Installing in{run, {}, {}, {}};
-    for (const auto& file : run.manifest.files) in.new_paths.insert(ascii_lower(file.path));
-    if (run.previous)
-        for (const auto& file : run.previous->files) in.previous_paths.insert(ascii_lower(file.path));
+    in.new_paths.reserve(run.manifest.files.size());
+    for (std::size_t i = 0; i < run.manifest.files.size(); ++i)
+        in.new_paths.emplace(ascii_lower(run.manifest.files[i].path), i);
+    if (run.previous) in.previous_paths = ListedPaths(run.previous->files);
 
     if (auto failed = place(in)) return *failed;
     remove_dropped(in);
     tidy_cache(in);
-    (void)remove_tree_no_follow(run.staging);
+    (void)remove_tree_no_follow(run.game, staging_below_game());
+
+    // The records below name the new release: what the install changed reaches the disk first.
+    if (auto flushed = flush_file_system(run.game); !flushed.ok()) return SyncError::failed(flushed.error().message);
 
     if (auto written = json::write_json_atomic(manifest_file(run.game), to_json(run.manifest)); !written.ok())
         return SyncError::failed(written.error().message);

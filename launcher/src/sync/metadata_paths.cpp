@@ -19,8 +19,10 @@ std::filesystem::path verified_file(const std::filesystem::path& game_folder) {
 }
 
 std::filesystem::path staging_folder(const std::filesystem::path& game_folder) {
-    return metadata_folder(game_folder) / "staging";
+    return game_folder / staging_below_game();
 }
+
+std::filesystem::path staging_below_game() { return std::filesystem::path(kMetadataFolderName) / "staging"; }
 
 std::filesystem::path staged_path(const std::filesystem::path& staging, std::string_view sha256) {
     assert(sha256.size() == 64 && sha256.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos);

@@ -24,6 +24,8 @@ inline constexpr std::size_t kMetadataFileLimit = 256 * 1024 * 1024;
 
 // game/.qvx/staging: downloads of the running or an interrupted sync.
 std::filesystem::path staging_folder(const std::filesystem::path& game_folder);
+// .qvx/staging, below the game folder: for the work that must not follow a link on the way.
+std::filesystem::path staging_below_game();
 
 // A finished download in staging, named by its checksum in lowercase, so that every manifest
 // path with that content shares it. The checksum must already have passed the form check.

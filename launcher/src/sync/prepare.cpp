@@ -24,6 +24,7 @@
 #include "sync/file_stamp.h"
 #include "sync/folded_text.h"
 #include "sync/folder_ownership.h"
+#include "sync/game_tree.h"
 #include "sync/metadata_paths.h"
 #include "sync/release_path.h"
 #include "sync/server_answers.h"
@@ -122,7 +123,10 @@ void run_together(const std::vector<std::function<void()>>& tasks) {
 std::optional<SyncError> make_folders(EngineState& run) {
     struct stat st;
     const bool existed = ::lstat(run.game.c_str(), &st) == 0 || errno != ENOENT;
-    auto made = json::create_folders(run.staging);
+    // The game folder may be reached through a link, its metadata folder never: a link there
+    // would take downloads, metadata files and deletes elsewhere.
+    auto made = json::create_folders(run.game);
+    if (made.ok()) made = make_real_folders(run.game, staging_below_game(), [](const std::string&) { return false; });
     if (!made.ok()) return SyncError::failed("Cannot create " + path_text(run.game) + ": " + made.error().message);
     if (!existed) note_created_folder(run.game);
     return std::nullopt;

@@ -139,7 +139,7 @@ void discard_cancelled_download(AppState& app, const std::string& game_id) {
     const auto game = game_folder(app, game_id);
     const bool installed = app.installed_games.with([&](const InstalledGames& games) { return games.contains(game_id); });
     if (installed) {
-        (void)remove_tree_no_follow(staging_folder(game));
+        (void)remove_tree_no_follow(game, staging_below_game());
         return;
     }
     if (launcher_created_folder(game)) {
@@ -150,7 +150,7 @@ void discard_cancelled_download(AppState& app, const std::string& game_id) {
     // itself only if nothing else is left in it.
     struct stat st;
     if (::lstat(metadata_folder(game).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-    (void)remove_tree_no_follow(metadata_folder(game));
+    (void)remove_tree_no_follow(game, kMetadataFolderName);
     ::rmdir(game.c_str());
 }
 

@@ -168,6 +168,44 @@ TEST_F(SyncTest, LinksInsideTheGameFolderAreNeverFollowed) {
     EXPECT_EQ(read_all(game / "one"), "same");
 }
 
+// A link named .qvx, or .qvx/staging, would take the downloads, the metadata files and the
+// removal of the staging folder to the user's folder elsewhere: the sync refuses it before
+// anything is written there.
+TEST_F(SyncTest, LinkedMetadataOrStagingFolderIsRefused) {
+    struct Row {
+        const char* why;
+        std::filesystem::path link;  // below the game folder, leading to the user's folder
+    };
+    const Row rows[] = {
+        {"the metadata folder a link", ".qvx"},
+        {"the staging folder a link", std::filesystem::path(".qvx") / "staging"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Watchdog watchdog(60s, row.why);
+        const auto game = game_dir("quill-test");
+        const auto outside = root / "outside";
+        std::filesystem::remove_all(game);
+        std::filesystem::remove_all(outside);
+        write_all(outside / "staging" / "mine.txt", "the user's");
+        write_all(outside / "mine.txt", "the user's too");
+        std::filesystem::create_directories((game / row.link).parent_path());
+        std::filesystem::create_directory_symlink(outside, game / row.link);
+        const auto before = tree(outside);
+
+        publish(release("1.0", {file("run", "r"), file("a", "same"), file("b", "same")}));
+        events.clear();
+        const auto last = sync("quill-test");
+        EXPECT_EQ(last["phase"], "error");
+        EXPECT_EQ(last["message"], "Cannot create " + game.string() + ": Not a directory");
+        EXPECT_TRUE(requests("/files/").empty()) << log_text();
+        EXPECT_EQ(tree(outside), before);
+        EXPECT_EQ(read_all(outside / "staging" / "mine.txt"), "the user's");
+        EXPECT_TRUE(std::filesystem::is_symlink(game / row.link)) << "the user's link stays";
+        ASSERT_TRUE(studio->reset().ok());
+    }
+}
+
 TEST_F(SyncTest, FileChangedOnDiskIsCheckedAgainAndCacheDropsIt) {
     Watchdog watchdog(60s, "FileChangedOnDiskIsCheckedAgainAndCacheDropsIt");
     publish(release("1.0", {file("run", "r"), file("a", "aaaa")}));

@@ -146,6 +146,35 @@ TEST_F(SyncTest, CancelWithoutRunningSyncRemovesOnlyWhatTheLauncherMade) {
     }
 }
 
+// Clearing up after a cancel never goes through a link named .qvx: neither the staging
+// folder nor the note of a launcher-made folder found behind it counts.
+TEST_F(SyncTest, CancelNeverFollowsALinkedMetadataFolder) {
+    struct Row {
+        const char* why;
+        bool installed;
+    };
+    for (const Row row : {Row{"an installed game: the staging folder behind the link stays", true},
+                          Row{"a first install: a note behind the link does not make the folder ours", false}}) {
+        SCOPED_TRACE(row.why);
+        const auto game = game_dir("cancel-me");
+        const auto outside = root / "outside";
+        std::filesystem::remove_all(game);
+        std::filesystem::remove_all(outside);
+        write_all(game / "mine.txt", "mine");
+        write_all(outside / "staging" / "mine.part", "the user's");
+        write_all(outside / "created-folder", "");
+        std::filesystem::create_directory_symlink(outside, game / ".qvx");
+        app->installed_games.with([&](InstalledGames& games) {
+            games.clear();
+            if (row.installed) games["cancel-me"] = InstalledGame{"cancel-me", "T", "1", "x", game.string(), 1, 1};
+        });
+        EXPECT_TRUE(commands.cancel_sync(app, emit, "cancel-me").ok());
+        EXPECT_EQ(tree(game), (std::vector<std::string>{"mine.txt=4"}));
+        EXPECT_TRUE(std::filesystem::is_symlink(game / ".qvx"));
+        EXPECT_EQ(tree(outside), (std::vector<std::string>{"created-folder=0", "staging/mine.part=10"}));
+    }
+}
+
 TEST_F(SyncTest, CancelWithInvalidIdDeletesNothingButSendsTheEvent) {
     write_all(install_dir / "Bad_Id" / ".qvx" / "created-folder", "");
     EXPECT_TRUE(commands.cancel_sync(app, emit, "Bad_Id").ok());

@@ -230,7 +230,7 @@ std::vector<std::string> tree(const std::filesystem::path& folder) {
     std::vector<std::string> out;
     if (!std::filesystem::exists(folder)) return out;
     for (auto it = std::filesystem::recursive_directory_iterator(folder); it != decltype(it){}; ++it) {
-        const auto relative = std::filesystem::relative(it->path(), folder);
+        const auto relative = it->path().lexically_relative(folder);  // a link keeps its own name
         if (*relative.begin() == ".qvx") {
             it.disable_recursion_pending();
             continue;

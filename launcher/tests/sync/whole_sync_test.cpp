@@ -181,23 +181,72 @@ TEST_F(SyncTest, UpdateReplacesAddsAndDropsFilesAndClimbsEmptiedFolders) {
     const auto before = requests("/files/").size();
     const auto done = sync("quill-test");
     ASSERT_EQ(done["phase"], "done") << done.dump();
-    // Letter case counts on this file system: shared/case.txt is a new file beside Shared/Case.txt,
-    // and the old spelling is not removed, since the release still lists its lowercase form.
+    // Letter case counts on this file system: shared/case.txt is a new file, and the old
+    // spelling goes with its folder.
     EXPECT_EQ(done["message"], "Moss Harbor is updated to 2.0 (3 changed files, 13 B).");
     EXPECT_EQ(tree(game_dir("quill-test")),
-              (std::vector<std::string>{"Shared/Case.txt=4", "bin/run=3", "change.txt=4", "keep.txt=4",
-                                        "new/added.txt=5", "old/mine.txt=4", "shared/case.txt=4"}));
+              (std::vector<std::string>{"bin/run=3", "change.txt=4", "keep.txt=4", "new/added.txt=5",
+                                        "old/mine.txt=4", "shared/case.txt=4"}));
     EXPECT_EQ(requests("/files/").size(), before + 3) << log_text();
     expect_committed(*app, game_dir("quill-test"), manifest);
 }
 
-TEST_F(SyncTest, DroppedFilesFolderGoesWhenEmptied) {
-    Watchdog watchdog(90s, "DroppedFilesFolderGoesWhenEmptied");
-    publish(release("1.0", {file("bin/run", "run"), file("old/deep/gone.txt", "gone")}));
-    ASSERT_EQ(sync("quill-test")["phase"], "done");
-    publish(release("2.0", {file("bin/run", "run")}));
-    ASSERT_EQ(sync("quill-test")["phase"], "done");
-    EXPECT_EQ(tree(game_dir("quill-test")), (std::vector<std::string>{"bin/run=3"}));
+TEST_F(SyncTest, DroppedFilesFoldersGoWhenEmptied) {
+    struct Row {
+        const char* why;
+        bool cut_short;  // a kill stopped the last climb after its first folder
+    };
+    for (const Row row : {Row{"the climb in one go", false}, Row{"a climb cut short is finished by the next sync", true}}) {
+        SCOPED_TRACE(row.why);
+        Watchdog watchdog(90s, row.why);
+        std::filesystem::remove_all(game_dir("quill-test"));
+        app->installed_games.with([](InstalledGames& games) { games.clear(); });
+        publish(release("1.0", {file("bin/run", "run"), file("old/deep/gone.txt", "gone")}));
+        ASSERT_EQ(sync("quill-test")["phase"], "done");
+        publish(release("2.0", {file("bin/run", "run")}));
+        if (row.cut_short) {
+            std::filesystem::remove(game_dir("quill-test") / "old" / "deep" / "gone.txt");
+            std::filesystem::remove(game_dir("quill-test") / "old" / "deep");
+        }
+        ASSERT_EQ(sync("quill-test")["phase"], "done");
+        EXPECT_EQ(tree(game_dir("quill-test")), (std::vector<std::string>{"bin/run=3"}));
+        ASSERT_TRUE(studio->reset().ok());
+    }
+}
+
+// Only a file that is the new path's file stays: on this file system a name that differs in
+// letter case is another file, unless both names lead to one file, as they do where the
+// file system folds case.
+TEST_F(SyncTest, UpdateThatOnlyChangesLetterCase) {
+    struct Row {
+        const char* why;
+        bool one_file;  // the new spelling is a second name of the old file
+        std::vector<std::string> left;
+    };
+    const Row rows[] = {
+        {"the old spelling goes, with its folder", false, {"bin/run=3", "data/a.pak=4"}},
+        {"one file under both names stays", true, {"Data/A.pak=4", "bin/run=3", "data/a.pak=4"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Watchdog watchdog(90s, row.why);
+        const auto game = game_dir("quill-test");
+        std::filesystem::remove_all(game);
+        app->installed_games.with([](InstalledGames& games) { games.clear(); });
+        publish(release("1.0", {file("bin/run", "run"), file("Data/A.pak", "pack")}));
+        ASSERT_EQ(sync("quill-test")["phase"], "done");
+        if (row.one_file) {
+            std::filesystem::create_directories(game / "data");
+            std::filesystem::create_hard_link(game / "Data" / "A.pak", game / "data" / "a.pak");
+        }
+        const auto manifest = publish(release("2.0", {file("bin/run", "run"), file("data/a.pak", "pack")}));
+        const auto done = sync("quill-test");
+        ASSERT_EQ(done["phase"], "done") << done.dump();
+        EXPECT_EQ(tree(game), row.left);
+        EXPECT_EQ(read_all(game / "data" / "a.pak"), "pack");
+        expect_committed(*app, game, manifest);
+        ASSERT_TRUE(studio->reset().ok());
+    }
 }
 
 TEST_F(SyncTest, PauseInMidFileThenResumeWithRange) {

@@ -1,0 +1,102 @@
+// Drives the engine's installing step on a game folder made here, with no server: the
+// downloads are already staged, so the figure is the placing, the removing and the commit.
+//   bench_install folders WORK COUNT   the previous release kept one file in each of COUNT
+//                                      folders; the new one has a file in place of each folder
+//   bench_install copies WORK COUNT    COUNT release paths share one checksum
+// Prints one line of key=value pairs: seconds (wall), cpu_seconds (user and system), result.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "lib/app_state.h"
+#include "sync/engine_state.h"
+#include "sync/install.h"
+#include "sync/metadata_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qm::sync::ManifestFile;
+
+double cpu_seconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+std::string checksum(std::uint64_t n) {
+    char text[65];
+    std::snprintf(text, sizeof text, "%064llx", static_cast<unsigned long long>(n));
+    return text;
+}
+
+void write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int run(const std::string& kind, const fs::path& work, long count) {
+    fs::remove_all(work);
+    qm::AppState app;
+    app.data_dir = work / "data";
+    fs::create_directories(app.data_dir);
+    app.settings.with([&](qm::Settings& s) { s.install_dir = (work / "install").string(); });
+    const qm::sync::SyncJob job{"bench-install", "Bench", "token-1", false};
+    qm::SyncControl control;
+    qm::sync::ProgressReporter reporter(job.game_id, [](qm::sync::SyncProgress) {});
+    const qm::sync::SyncEnvironment env;
+    qm::sync::EngineState run{app, job, control, reporter, env, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0};
+    run.game = work / "install" / job.game_id;
+    run.metadata = qm::sync::metadata_folder(run.game);
+    run.staging = qm::sync::staging_folder(run.game);
+    fs::create_directories(run.staging);
+    run.manifest = {job.game_id, "2.0", "run", 0, {}};
+
+    const std::string bytes = "0123456789abcdef";
+    if (kind == "folders") {
+        run.previous = qm::sync::Manifest{job.game_id, "1.0", "run", 0, {}};
+        for (long i = 0; i < count; ++i) {
+            const std::string folder = "d" + std::to_string(i);
+            run.previous->files.push_back(ManifestFile{folder + "/f", bytes.size(), checksum(2 * i)});
+            write(run.game / folder / "f", bytes);
+            const ManifestFile now{folder, bytes.size(), checksum(2 * i + 1)};
+            write(qm::sync::staged_path(run.staging, now.sha256), bytes);
+            run.manifest.files.push_back(now);
+            run.fetch_list.push_back({now, run.game / folder});
+        }
+    } else if (kind == "copies") {
+        write(qm::sync::staged_path(run.staging, checksum(1)), bytes);
+        for (long i = 0; i < count; ++i) {
+            const ManifestFile now{"c" + std::to_string(i % 100) + "/" + std::to_string(i), bytes.size(), checksum(1)};
+            run.manifest.files.push_back(now);
+            run.fetch_list.push_back({now, run.game / now.path});
+        }
+    } else {
+        return 2;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = cpu_seconds();
+    const auto outcome = qm::sync::install_and_commit(run);
+    const double cpu = cpu_seconds() - cpu_start;
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    const auto* error = std::get_if<qm::sync::SyncError>(&outcome);
+    std::printf("seconds=%.6f cpu_seconds=%.6f result='%s'\n", seconds.count(), cpu,
+                error ? error->sentence.c_str() : "done");
+    fs::remove_all(work);
+    return error ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4) return run(argv[1], argv[2], std::stol(argv[3]));
+    std::fprintf(stderr, "usage: %s folders|copies WORK COUNT\n", argv[0]);
+    return 2;
+}

@@ -1,0 +1,50 @@
+#include "sync/placing_batch.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "sync/game_tree.h"
+
+namespace qm::sync {
+
+Result<void> PlacingBatch::add_copy(const std::filesystem::path& from, const std::filesystem::path& to,
+                                    std::size_t id, std::uint64_t size) {
+    auto temporary = staging_ / ("copy-" + std::to_string(made_++));
+    if (auto copied = copy_file_unflushed(from, temporary); !copied.ok()) {
+        ::unlink(temporary.c_str());
+        return copied;
+    }
+    pending_.push_back({std::move(temporary), to, id});
+    copied_bytes_ += size;
+    copied_ = true;
+    return {};
+}
+
+void PlacingBatch::add_move(const std::filesystem::path& from, const std::filesystem::path& to, std::size_t id) {
+    pending_.push_back({from, to, id});
+}
+
+std::optional<PlacingBatch::Failure> PlacingBatch::land(std::vector<std::size_t>& landed) {
+    std::vector<Pending> batch = std::exchange(pending_, {});
+    const bool flush = std::exchange(copied_, false);
+    copied_bytes_ = 0;
+    if (batch.empty()) return std::nullopt;
+    if (flush) {
+        if (auto flushed = flush_file_system(staging_); !flushed.ok()) return Failure{batch.front().id, flushed.error()};
+    }
+    for (const auto& file : batch) {
+        if (::rename(file.from.c_str(), file.to.c_str()) != 0) {
+            const int code = errno;
+            return Failure{file.id, Error{std::strerror(code), code}};
+        }
+        landed.push_back(file.id);
+    }
+    return std::nullopt;
+}
+
+}  // namespace qm::sync
