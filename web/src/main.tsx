@@ -1,5 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { removeLegacyKeys } from './account';
 import { App } from './App';
 import { startDragRegions } from './bridge';
 import { initLanguage } from './i18n';
@@ -8,6 +9,8 @@ import './styles.css';
 const root = document.getElementById('root');
 if (!root) throw new Error('index.html has no #root element');
 
+// Sessions of older versions are never read again; they go before anything else runs.
+removeLegacyKeys();
 startDragRegions();
 
 // The first frame is already in the user's language.

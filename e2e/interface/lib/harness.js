@@ -42,12 +42,11 @@ export function useChromium(group) {
   before(async () => {
     const config = readShellConfig();
     state.granted = grantedOperations(config);
-    state.studio = await startStudio();
-    state.server = await startStaticServer({
-      distDir: DIST_DIR,
-      pagesDir: PAGES_DIR,
-      policy: pagePolicy(config, { apiServer: state.studio.httpOrigin }),
-    });
+    // The page's origin must be known to the studio (for CORS) and the studio's address to
+    // the page's policy: the static server listens first and learns its policy after.
+    state.server = await startStaticServer({ distDir: DIST_DIR, pagesDir: PAGES_DIR, policy: () => state.policy });
+    state.studio = await startStudio({ corsOrigins: [state.server.origin] });
+    state.policy = pagePolicy(config, { apiServer: state.studio.httpOrigin });
     state.browser = await launchChromium();
   });
 

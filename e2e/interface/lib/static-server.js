@@ -1,5 +1,5 @@
 // Serves the built page at / and the test-only pages under /test/, each answer with the
-// page's policy, from one loopback port.
+// page's policy (a text, or a function giving it), from one loopback port.
 import { createReadStream } from 'node:fs';
 import { stat } from 'node:fs/promises';
 import http from 'node:http';
@@ -33,7 +33,7 @@ export async function startStaticServer({ distDir, pagesDir, policy }) {
     ['/', path.resolve(distDir)],
   ];
   const server = http.createServer(async (req, res) => {
-    const headers = { 'Content-Security-Policy': policy, 'Cache-Control': 'no-store' };
+    const headers = { 'Content-Security-Policy': typeof policy === 'function' ? policy() : policy, 'Cache-Control': 'no-store' };
     const urlPath = new URL(req.url, 'http://x').pathname;
     const file = req.method === 'GET' || req.method === 'HEAD' ? await fileFor(roots, urlPath).catch(() => null) : null;
     if (!file) {
@@ -51,7 +51,6 @@ export async function startStaticServer({ distDir, pagesDir, policy }) {
   const origin = `http://127.0.0.1:${server.address().port}`;
   return {
     origin,
-    policy,
     stop: () =>
       new Promise((resolve) => {
         server.closeAllConnections();

@@ -4,8 +4,10 @@ import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
 import { STUDIO_SERVER } from './paths.js';
 
-export async function startStudio() {
-  const child = spawn(process.execPath, [STUDIO_SERVER, '--port', '0', '--http-port', '0'], {
+// `corsOrigins`: the origins of pages that call the studio's API from the browser.
+export async function startStudio({ corsOrigins = [] } = {}) {
+  const args = ['--port', '0', '--http-port', '0', ...corsOrigins.flatMap((origin) => ['--cors-origin', origin])];
+  const child = spawn(process.execPath, [STUDIO_SERVER, ...args], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let stderr = '';

@@ -1,6 +1,7 @@
-// Turns one request into a reply: control calls go straight to their routes; every other
-// request is logged, meets the fault scripted for it, if any, and is then answered by its
-// route.
+// Turns one request into a reply: control calls go straight to their routes, and CORS
+// preflights are answered at once; every other request is logged, meets the fault scripted
+// for it, if any, and is then answered by its route, with the CORS headers its origin gets.
+import { preflight, withCors } from './cors.mjs';
 import { deliver } from './deliver.mjs';
 
 const maxRequestBody = 1024 * 1024;
@@ -71,6 +72,10 @@ export function createHandler({ listener, studio }) {
     try {
       const url = new URL(req.url, `https://${req.headers.host ?? 'localhost'}`);
       const body = await readBody(req);
+      if (req.method === 'OPTIONS') {
+        deliver(res, normalise(preflight(req, studio.corsOrigins)), null);
+        return;
+      }
       const match = studio.router.match(req.method, url.pathname);
       const ctx = {
         req, url, body, studio, listener,
@@ -92,14 +97,14 @@ export function createHandler({ listener, studio }) {
         deliver(res, null, fault);
         return;
       }
-      deliver(res, normalise(await answer(ctx, match, fault, studio)), fault, studio.held);
+      deliver(res, normalise(withCors(await answer(ctx, match, fault, studio), req, studio.corsOrigins)), fault, studio.held);
     } catch (err) {
       if (res.headersSent) {
         res.destroy();
         return;
       }
       if (!err.status) process.stderr.write(`studio: ${req.method} ${req.url}: ${err.stack}\n`);
-      deliver(res, normalise(text(err.status ?? 500, `${err.message}\n`)), null);
+      deliver(res, normalise(withCors(text(err.status ?? 500, `${err.message}\n`), req, studio.corsOrigins)), null);
     }
   };
 }

@@ -18,6 +18,8 @@ ca                make sure the test authority exists and print its certificate'
   --http-port N   also serve plain HTTP on this port (0 picks a free one)
   --proxy-port N  also run a CONNECT proxy (loopback targets only) on this port
   --state DIR     where the test authority is kept (default ${defaultStateDir})
+  --cors-origin O also let the page origin O call the API (repeatable; quillmarsh://localhost
+                  always may)
   --verbose       print each request to standard error
 `;
 
@@ -43,6 +45,7 @@ export function parseOptions(argv) {
     proxyPort: null,
     state: defaultStateDir,
     verbose: false,
+    corsOrigins: [],
     help: false,
   };
   const args = [...argv];
@@ -57,6 +60,12 @@ export function parseOptions(argv) {
         const dir = args.shift();
         if (!dir) throw new UsageError('--state wants a folder');
         options.state = path.resolve(dir);
+        break;
+      }
+      case '--cors-origin': {
+        const origin = args.shift();
+        if (!origin || origin !== origin.trim()) throw new UsageError('--cors-origin wants an origin such as http://127.0.0.1:8080');
+        options.corsOrigins.push(origin);
         break;
       }
       case '--verbose': options.verbose = true; break;

@@ -3,6 +3,18 @@
 const maxEntries = 10_000;
 const maxBodyText = 64 * 1024;
 
+// Passwords sent to the account calls never reach the log.
+function withoutPassword(text) {
+  let value;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    return text;
+  }
+  if (typeof value !== 'object' || value === null || !Object.hasOwn(value, 'password')) return text;
+  return JSON.stringify({ ...value, password: '[redacted]' });
+}
+
 export class RequestLog {
   #entries = [];
   #sequence = 0;
@@ -43,7 +55,7 @@ export class RequestLog {
       headers: req.headers,
       rawHeaders,
       bodyBytes: body.length,
-      body: body.subarray(0, maxBodyText).toString('utf8'),
+      body: withoutPassword(body.subarray(0, maxBodyText).toString('utf8')),
       status: null,
       fault: null,
     });

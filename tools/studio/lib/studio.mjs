@@ -5,6 +5,7 @@ import https from 'node:https';
 import { modules } from '../routes/index.mjs';
 import { createHandler } from './app.mjs';
 import { ensureAuthority, issueServerCertificate } from './authority.mjs';
+import { defaultCorsOrigins } from './cors.mjs';
 import { FaultBook } from './faults.mjs';
 import { listenLoopback } from './listen.mjs';
 import { makeProxyServer } from './proxy.mjs';
@@ -35,6 +36,7 @@ export async function startStudio(options) {
     router: new Router(modules.flatMap((m) => m.routes)),
     ports: { https: null, http: null, proxy: null },
     verbose: options.verbose,
+    corsOrigins: [...defaultCorsOrigins, ...(options.corsOrigins ?? [])],
     reset() {
       this.log.clear();
       this.faults.clear();
