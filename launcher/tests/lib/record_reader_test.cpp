@@ -6,6 +6,7 @@
 
 #include "lib/installed_game.h"
 #include "lib/settings.h"
+#include "../one_edit_away.h"
 
 namespace qm {
 namespace {
@@ -125,19 +126,6 @@ Result<InstalledGames> installed_by_whole_tree(std::string_view text) {
 Result<Settings> settings_by_whole_tree(std::string_view text) {
     QM_TRY(auto value, json::parse_strict(text));
     return read_settings(value);
-}
-
-std::vector<std::string> one_edit_away(const std::string& base) {
-    const std::string bytes = std::string("\"\\,:{}[]019-.eEntu/ \x01\xC3") + '\0';
-    std::vector<std::string> texts;
-    for (std::size_t at = 0; at <= base.size(); ++at) {
-        if (at < base.size()) texts.push_back(base.substr(0, at) + base.substr(at + 1));
-        for (const char b : bytes) {
-            texts.push_back(base.substr(0, at) + b + base.substr(at));
-            if (at < base.size()) texts.push_back(base.substr(0, at) + b + base.substr(at + 1));
-        }
-    }
-    return texts;
 }
 
 template <typename T>

@@ -48,16 +48,8 @@ export interface SyncProgress {
 }
 
 // A progress map value: an event as received, or an entry the page makes itself.
-export interface ProgressEntry {
-  gameId: string;
+export interface ProgressEntry extends Omit<SyncProgress, 'phase'> {
   phase: SyncPhase | 'queued';
-  doneBytes: number;
-  totalBytes: number;
-  speedBps: number;
-  file: string;
-  message: string | null;
-  code?: 'signed_out' | 'not_owned' | null;
-  outcome?: SyncOutcome | null;
   queuedAt?: number;
   verify?: boolean;
 }
