@@ -94,6 +94,20 @@ describe('checkNow', () => {
     expect(announced).toEqual(['0.7.0', '0.7.1']);
   });
 
+  it('keeps a found version available when the announcement callback throws', async () => {
+    offering('0.7.0');
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const hook = renderHook(() =>
+      useLauncherUpdater(() => {
+        throw new Error('no toast today');
+      }, shell),
+    );
+    await act(() => hook.result.current.checkNow(true));
+    expect(hook.result.current.state).toMatchObject({ phase: 'available', version: '0.7.0', error: '' });
+    expect(error).toHaveBeenCalledOnce();
+    error.mockRestore();
+  });
+
   it('reads an offer without notes as empty notes', async () => {
     shell.answer('updater:check', async () => ({ version: '0.7.0', date: '2026-12-20T10:00:00Z' }));
     const { updater } = start();

@@ -46,13 +46,13 @@ export function useLauncherUpdater(
       if (!shell || busy.current) return;
       busy.current = true;
       if (manual) setState((s) => ({ ...s, phase: 'checking', error: '' }));
+      let newVersion = '';
       try {
         const offer = await checkForUpdate(shell);
         if (offer) {
-          const isNew = found.current?.version !== offer.version;
+          if (found.current?.version !== offer.version) newVersion = offer.version;
           found.current = offer;
           setState((s) => ({ ...s, phase: 'available', version: offer.version, notes: offer.notes }));
-          if (isNew) announce.current?.(offer.version);
         } else {
           // An update found earlier stays on offer.
           setState((s) => (s.phase === 'available' ? s : { ...s, phase: manual ? 'current' : 'idle' }));
@@ -61,6 +61,15 @@ export function useLauncherUpdater(
         if (manual) setState((s) => ({ ...s, phase: 'error', error: errorText(error) }));
       } finally {
         busy.current = false;
+      }
+      // The root's callback is not part of the check: its failure neither marks the check
+      // failed nor rejects this promise.
+      if (newVersion !== '') {
+        try {
+          announce.current?.(newVersion);
+        } catch (error) {
+          console.error(error);
+        }
       }
     },
     [shell],
