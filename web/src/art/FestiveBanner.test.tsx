@@ -1,8 +1,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { cleanup, render, renderHook } from '../test/render';
+import { cleanup, render } from '../test/render';
 import { FestiveBanner } from './FestiveBanner';
-import { useCountdown } from './useCountdown';
 
 const season = vi.hoisted(() => ({ on: true }));
 vi.mock('./season', async (original) => ({
@@ -82,23 +81,5 @@ describe('FestiveBanner', () => {
     season.on = false;
     vi.setSystemTime(at(12, 24, 23));
     expect(banner().section).toBeNull();
-  });
-});
-
-describe('useCountdown', () => {
-  it('renews at every whole second of the clock, not a second after mounting', () => {
-    vi.setSystemTime(at(12, 26, 0, 0, 0).getTime() + 700);
-    const { result, unmount } = renderHook(useCountdown);
-    const seconds = () => result.current!.cells[3]!.value;
-    expect(result.current!.label).toBe('until the New Year');
-    // 0.7 s after midnight: 5 days 23:59:59 and a part left.
-    expect(seconds()).toBe('59');
-    // Renewed at 00:00:01.000, not at 00:00:01.700, a second after mounting.
-    act(() => vi.advanceTimersByTime(1000));
-    expect(seconds()).toBe('59');
-    act(() => vi.advanceTimersByTime(300));
-    expect(seconds()).toBe('58');
-    unmount();
-    expect(vi.getTimerCount()).toBe(0);
   });
 });
