@@ -108,6 +108,18 @@ describe('checkNow', () => {
     error.mockRestore();
   });
 
+  it.each([
+    { answer: { body: 'notes without a version' }, reason: 'an offer without a version text' },
+    { answer: { version: 7 }, reason: 'a version that is not text' },
+    { answer: '0.7.0', reason: 'a bare text' },
+  ])('takes $reason for no update', async ({ answer }) => {
+    shell.answer('updater:check', async () => answer);
+    const { updater } = start();
+    await act(() => updater().checkNow(true));
+    expect(updater().state).toMatchObject({ phase: 'current', version: '' });
+    expect(announced).toEqual([]);
+  });
+
   it('reads an offer without notes as empty notes', async () => {
     shell.answer('updater:check', async () => ({ version: '0.7.0', date: '2026-12-20T10:00:00Z' }));
     const { updater } = start();
@@ -242,6 +254,21 @@ describe('install', () => {
       shown.push(`${updater().state.phase} ${updater().state.percent}`);
     }
     expect(shown).toEqual(seen);
+  });
+
+  it('restarts an installed launcher even when releasing the channel fails', async () => {
+    shell.answer('updater:download_and_install', async () => null);
+    shell.answer('process:restart', () => new Promise(() => {}));
+    const listen = shell.listen.bind(shell);
+    shell.listen = async (event, handler) => {
+      await listen(event, handler);
+      return () => Promise.reject('event:unlisten failed');
+    };
+    const { updater } = await offered();
+    act(() => void updater().install());
+    await settle();
+    expect(shell.calls.at(-1)!.name).toBe('process:restart');
+    expect(updater().state.phase).toBe('downloading');
   });
 
   it('stays "installing" while the restart takes over, and runs no check meanwhile', async () => {
