@@ -1,2 +1,9 @@
+import { installCanvasShim } from './canvasShim';
+import { installMatchMediaShim } from './matchMediaShim';
+
 // Lets React's act() know it runs under a test, for every component test.
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+// What jsdom lacks and the page uses: media queries and a 2D canvas.
+installMatchMediaShim();
+installCanvasShim();

@@ -1,0 +1,14 @@
+export { CoverArt } from './CoverArt';
+export { coverInk } from './coverDrawing';
+export { coverRandom } from './coverRandom';
+export { countdownTarget } from './countdown';
+export { FestiveBanner } from './FestiveBanner';
+export { FestiveLights } from './FestiveLights';
+export { reducedMotion } from './reducedMotion';
+export { applySeasonClass, festiveSeason } from './season';
+export { setSnowPreference } from './snowPreference';
+export { SnowCanvas } from './SnowCanvas';
+export { SnowSwitch } from './SnowSwitch';
+export { useCountdown } from './useCountdown';
+export { useSnowPreference } from './useSnowPreference';
+export { WinterHills } from './WinterHills';

@@ -1,0 +1,127 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { errorText, shellBridge, type ShellBridge } from '../bridge';
+import { checkForUpdate, downloadAndInstall, launcherVersion, restartLauncher, type UpdateOffer } from './launcherUpdateShell';
+
+export type LauncherUpdatePhase = 'idle' | 'checking' | 'current' | 'available' | 'downloading' | 'installing' | 'error';
+
+export interface LauncherUpdateState {
+  phase: LauncherUpdatePhase;
+  current: string;
+  /** The version on offer; empty until a check finds one, then kept. */
+  version: string;
+  notes: string;
+  percent: number;
+  error: string;
+}
+
+const initialState: LauncherUpdateState = { phase: 'idle', current: '', version: '', notes: '', percent: 0, error: '' };
+
+export const firstCheckMs = 8_000;
+export const checkEveryMs = 1_800_000;
+
+export interface LauncherUpdater {
+  state: LauncherUpdateState;
+  checkNow(manual?: boolean): Promise<void>;
+  install(): Promise<void>;
+}
+
+/**
+ * The launcher's own updates: silent checks 8 s after start and every 30 minutes, checks the
+ * user asks for, and the install with its restart. Outside the shell nothing is checked.
+ * Checks and installs never overlap: a call made while one runs is dropped.
+ */
+export function useLauncherUpdater(
+  onNewVersion?: (version: string) => void,
+  ipc: ShellBridge | undefined = shellBridge(),
+): LauncherUpdater {
+  const [state, setState] = useState(initialState);
+  const [shell] = useState(() => ipc);
+  const busy = useRef(false);
+  const found = useRef<UpdateOffer | null>(null);
+  const announce = useRef(onNewVersion);
+  announce.current = onNewVersion;
+
+  const checkNow = useCallback(
+    async (manual = false) => {
+      if (!shell || busy.current) return;
+      busy.current = true;
+      if (manual) setState((s) => ({ ...s, phase: 'checking', error: '' }));
+      let newVersion = '';
+      try {
+        const offer = await checkForUpdate(shell);
+        if (offer) {
+          if (found.current?.version !== offer.version) newVersion = offer.version;
+          found.current = offer;
+          setState((s) => ({ ...s, phase: 'available', version: offer.version, notes: offer.notes }));
+        } else {
+          // An update found earlier stays on offer.
+          setState((s) => (s.phase === 'available' ? s : { ...s, phase: manual ? 'current' : 'idle' }));
+        }
+      } catch (error) {
+        if (manual) setState((s) => ({ ...s, phase: 'error', error: errorText(error) }));
+      } finally {
+        busy.current = false;
+      }
+      // The root's callback is not part of the check: its failure neither marks the check
+      // failed nor rejects this promise.
+      if (newVersion !== '') {
+        try {
+          announce.current?.(newVersion);
+        } catch (error) {
+          console.error(error);
+        }
+      }
+    },
+    [shell],
+  );
+
+  const install = useCallback(async () => {
+    const offer = found.current;
+    if (!shell || !offer || busy.current) return;
+    busy.current = true;
+    let size = 0;
+    let received = 0;
+    setState((s) => ({ ...s, phase: 'downloading', percent: 0, error: '' }));
+    try {
+      await downloadAndInstall(shell, offer.version, (progress) => {
+        if (progress.event === 'Started') {
+          size = progress.contentLength;
+        } else if (progress.event === 'Progress') {
+          received += progress.chunkLength;
+          if (size > 0) {
+            const percent = Math.min(100, Math.round((received / size) * 100));
+            setState((s) => ({ ...s, percent }));
+          }
+        } else {
+          setState((s) => ({ ...s, phase: 'installing', percent: 100 }));
+        }
+      });
+      // Never answers: the hook stays "installing" until the new launcher replaces the page.
+      await restartLauncher(shell);
+    } catch (error) {
+      setState((s) => ({ ...s, phase: 'error', error: errorText(error) }));
+    } finally {
+      busy.current = false;
+    }
+  }, [shell]);
+
+  useEffect(() => {
+    if (!shell) return undefined;
+    let live = true;
+    launcherVersion(shell).then(
+      (version) => {
+        if (live && typeof version === 'string') setState((s) => ({ ...s, current: version }));
+      },
+      () => {},
+    );
+    const first = window.setTimeout(() => void checkNow(false), firstCheckMs);
+    const every = window.setInterval(() => void checkNow(false), checkEveryMs);
+    return () => {
+      live = false;
+      window.clearTimeout(first);
+      window.clearInterval(every);
+    };
+  }, [shell, checkNow]);
+
+  return { state, checkNow, install };
+}
