@@ -11,6 +11,7 @@ apt_packages=(
   libbrotli-dev brotli libgtest-dev
   webkit2gtk-driver xvfb xauth x11-utils
   nginx minisign chromium
+  fonts-noto-core fonts-noto-cjk
 )
 
 # Shows a command's output only when it fails.
