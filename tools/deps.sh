@@ -9,6 +9,7 @@ apt_packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libasio-dev libsodium-dev
   libbrotli-dev brotli libgtest-dev
+  fonts-noto-core fonts-noto-cjk
   webkit2gtk-driver xvfb xauth x11-utils
   nginx minisign chromium strace
 )
