@@ -86,7 +86,8 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
   const enqueue = useCallback(
     (game: Game, verify: boolean) => {
       const full = verify || repairs.current.has(game.id);
-      setProgress((prev) => enqueueEntry(prev, game.id, full, Date.now()));
+      const now = Date.now();
+      setProgress((prev) => enqueueEntry(prev, game.id, full, now));
     },
     [setProgress],
   );
