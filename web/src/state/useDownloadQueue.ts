@@ -1,0 +1,249 @@
+import { useCallback, useEffect, useRef, useState, type Dispatch, type SetStateAction } from 'react';
+import { sessionToken } from '../account';
+import type { Backend } from '../bridge/Backend';
+import { errorText } from '../bridge/errorText';
+import { readDownloadBytes } from '../records/readUpdateSize';
+import type { Game, InstalledGame } from '../records/types';
+import {
+  automaticUpdates,
+  dequeueEntry,
+  enqueueEntry,
+  nextToStart,
+  outdatedGames,
+  removeEntry,
+  sizeRequests,
+  startEntry,
+  titleOf,
+  type ProgressMap,
+} from './queueRules';
+import type { LauncherUpdatePhase } from './useLauncherUpdater';
+
+export type QueueBackend = Pick<Backend, 'startSync' | 'pauseSync' | 'cancelSync' | 'updateSize'>;
+
+export interface OverlayFocus {
+  gameId: string;
+  kind: 'install' | 'update' | 'repair';
+  fromVersion?: string;
+  startedAt: number;
+}
+
+export interface QueueInputs {
+  backend: QueueBackend;
+  // The settings' server address; tokens go only to the server that issued them.
+  serverUrl: string;
+  autoUpdate: boolean;
+  signedIn: boolean;
+  catalogueReady: boolean;
+  installedLoaded: boolean;
+  games: readonly Game[];
+  installed: ReadonlyMap<string, InstalledGame>;
+  owned: ReadonlyMap<string, true> | null;
+  progress: ProgressMap;
+  setProgress: Dispatch<SetStateAction<ProgressMap>>;
+  launcherPhase: LauncherUpdatePhase;
+  toast(text: string): void;
+}
+
+export interface DownloadQueue {
+  enqueue(game: Game, verify: boolean): void;
+  install(game: Game): void;
+  repair(game: Game): void;
+  updateAll(): void;
+  dequeue(gameId: string): void;
+  pause(gameId: string): void;
+  cancel(gameId: string): void;
+  confirmCancel(gameId: string): void;
+  keepDownload(): void;
+  updateLauncher(install: () => Promise<void>): void;
+  overlay: OverlayFocus | null;
+  setOverlay: Dispatch<SetStateAction<OverlayFocus | null>>;
+  cancelTarget: string | null;
+  updateSizes: ReadonlyMap<string, number>;
+}
+
+/**
+ * The page's own download queue: one sync at a time in enqueue order while someone is
+ * signed in, the user's queue actions, automatic updates and the sizes of pending updates.
+ * The progress map belongs to the caller; every change here is made from its latest value.
+ */
+export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
+  const { backend, setProgress, progress } = inputs;
+  const latest = useRef(inputs);
+  latest.current = inputs;
+
+  const [overlay, setOverlay] = useState<OverlayFocus | null>(null);
+  const [cancelTarget, setCancelTarget] = useState<string | null>(null);
+  const [updateSizes, setUpdateSizes] = useState<ReadonlyMap<string, number>>(() => new Map());
+  const autoKeys = useRef(new Set<string>());
+  const sizeKeys = useRef(new Map<string, string>());
+  // Repairs not yet finished: a resume or retry of one must check every file again.
+  const repairs = useRef(new Set<string>());
+  // The game whose start this page asked for and whose "preparing" entry no render shows yet.
+  const starting = useRef<string | null>(null);
+
+  const token = () => sessionToken(latest.current.serverUrl);
+
+  const enqueue = useCallback(
+    (game: Game, verify: boolean) => {
+      const full = verify || repairs.current.has(game.id);
+      const now = Date.now();
+      setProgress((prev) => enqueueEntry(prev, game.id, full, now));
+    },
+    [setProgress],
+  );
+
+  const install = useCallback(
+    (game: Game) => {
+      enqueue(game, false);
+      const installed = latest.current.installed.get(game.id);
+      const startedAt = Date.now();
+      if (repairs.current.has(game.id)) {
+        // Trying an unfinished repair again is still a repair.
+        setOverlay({ gameId: game.id, kind: 'repair', startedAt });
+      } else if (installed) {
+        const kind = installed.version !== game.latestVersion ? 'update' : 'install';
+        setOverlay({ gameId: game.id, kind, fromVersion: installed.version, startedAt });
+      } else {
+        setOverlay({ gameId: game.id, kind: 'install', startedAt });
+      }
+    },
+    [enqueue],
+  );
+
+  const repair = useCallback(
+    (game: Game) => {
+      repairs.current.add(game.id);
+      enqueue(game, true);
+      setOverlay({ gameId: game.id, kind: 'repair', startedAt: Date.now() });
+    },
+    [enqueue],
+  );
+
+  const updateAll = useCallback(() => {
+    for (const { game } of outdatedGames(latest.current, false)) enqueue(game, false);
+  }, [enqueue]);
+
+  const dequeue = useCallback(
+    (gameId: string) => setProgress((prev) => dequeueEntry(prev, gameId)),
+    [setProgress],
+  );
+
+  const pause = useCallback(
+    (gameId: string) => void backend.pauseSync(gameId).catch(() => {}),
+    [backend],
+  );
+
+  const cancel = useCallback((gameId: string) => setCancelTarget(gameId), []);
+  const keepDownload = useCallback(() => setCancelTarget(null), []);
+
+  const confirmCancel = useCallback(
+    (gameId: string) => {
+      setCancelTarget(null);
+      const entry = latest.current.progress.get(gameId);
+      if (entry) {
+        if (entry.phase === 'queued' && entry.doneBytes <= 0) {
+          dequeue(gameId);
+        } else {
+          backend.cancelSync(gameId).catch((error: unknown) => latest.current.toast(errorText(error)));
+        }
+      }
+      setOverlay((focus) => (focus?.gameId === gameId ? null : focus));
+    },
+    [backend, dequeue],
+  );
+
+  const updateLauncher = useCallback(
+    (installLauncher: () => Promise<void>) => {
+      for (const entry of latest.current.progress.values()) {
+        if (entry.phase === 'preparing' || entry.phase === 'downloading' || entry.phase === 'installing') {
+          pause(entry.gameId);
+        }
+      }
+      void installLauncher();
+    },
+    [pause],
+  );
+
+  // A repair is finished once its game's entry has left the map (done, cancelled, or taken
+  // out of the queue before it began).
+  useEffect(() => {
+    for (const gameId of repairs.current) if (!progress.has(gameId)) repairs.current.delete(gameId);
+  }, [progress]);
+
+  // The cancel dialog closes by itself once there is nothing left to cancel.
+  useEffect(() => {
+    if (cancelTarget === null) return;
+    const entry = progress.get(cancelTarget);
+    if (!entry || entry.phase === 'installing') setCancelTarget(null);
+  }, [cancelTarget, progress]);
+
+  // The runner.
+  const { signedIn, launcherPhase, games, installed } = inputs;
+  useEffect(() => {
+    if (starting.current !== null) {
+      // Until a render shows the page-made entry, a second pass must not start another game.
+      if (progress.get(starting.current)?.phase === 'queued') return;
+      starting.current = null;
+    }
+    const next = nextToStart(progress, { signedIn, launcherPhase });
+    if (!next) return;
+    const title = titleOf(next.gameId, games, installed);
+    starting.current = next.gameId;
+    setProgress((prev) => startEntry(prev, next.gameId));
+    backend.startSync(next.gameId, title, { token: token(), verify: next.verify }).catch((error: unknown) => {
+      setProgress((prev) => removeEntry(prev, next.gameId));
+      latest.current.toast(errorText(error));
+    });
+  }, [backend, setProgress, signedIn, launcherPhase, progress, games, installed]);
+
+  // Automatic updates.
+  const { autoUpdate, catalogueReady, installedLoaded, owned } = inputs;
+  useEffect(() => {
+    if (!autoUpdate || !signedIn || !catalogueReady || !installedLoaded) return;
+    for (const { game, key } of automaticUpdates({ games, installed, owned }, progress, autoKeys.current)) {
+      autoKeys.current.add(key);
+      enqueue(game, false);
+    }
+  }, [autoUpdate, signedIn, catalogueReady, installedLoaded, installed, games, progress, owned, enqueue]);
+
+  // Update sizes: one request per version pair; only the answer for the current pair counts.
+  useEffect(() => {
+    if (!signedIn) return;
+    for (const { gameId, key } of sizeRequests({ games, installed, owned }, sizeKeys.current)) {
+      sizeKeys.current.set(gameId, key);
+      setUpdateSizes((sizes) => withoutKey(sizes, gameId));
+      backend.updateSize(gameId, token()).then(
+        (answer) => {
+          const bytes = readDownloadBytes(answer);
+          if (bytes === null || sizeKeys.current.get(gameId) !== key) return;
+          setUpdateSizes((sizes) => new Map(sizes).set(gameId, bytes));
+        },
+        () => {},
+      );
+    }
+  }, [backend, signedIn, installed, games, owned]);
+
+  return {
+    enqueue,
+    install,
+    repair,
+    updateAll,
+    dequeue,
+    pause,
+    cancel,
+    confirmCancel,
+    keepDownload,
+    updateLauncher,
+    overlay,
+    setOverlay,
+    cancelTarget,
+    updateSizes,
+  };
+}
+
+function withoutKey<V>(map: ReadonlyMap<string, V>, key: string): ReadonlyMap<string, V> {
+  if (!map.has(key)) return map;
+  const next = new Map(map);
+  next.delete(key);
+  return next;
+}
