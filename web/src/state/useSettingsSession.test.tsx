@@ -1,0 +1,143 @@
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { loadSession, saveSession, type AccountUser } from '../account';
+import { fakeFetch, type FakeAnswer } from '../account/fakeFetch';
+import { ShellBackend } from '../bridge/ShellBackend';
+import { deferred, fakeShellBridge, type FakeShellBridge } from '../test/fakeShellBridge';
+import { cleanup, renderHook } from '../test/render';
+import { applySessionAnswer } from './sessionRules';
+import { useSettingsSession, type SettingsSession } from './useSettingsSession';
+
+const A = 'https://a.test';
+const B = 'https://b.test';
+const stored = { id: 'u1', username: 'stored' } as AccountUser;
+const fresh = { id: 'u1', username: 'fresh' };
+const settingsOf = (serverUrl: string) => ({ serverUrl, installDir: '/games', autoUpdate: true });
+
+let shell: FakeShellBridge;
+
+beforeEach(() => {
+  shell = fakeShellBridge();
+});
+
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+  localStorage.clear();
+  sessionStorage.clear();
+});
+
+function start() {
+  const backend = new ShellBackend(shell);
+  const hook = renderHook(() => useSettingsSession(backend));
+  return { now: (): SettingsSession => hook.result.current, unmount: hook.unmount };
+}
+
+const settle = () => act(async () => {});
+const storeSession = (serverUrl: string) => saveSession({ serverUrl, token: 'tok', user: stored }, true);
+
+describe('applySessionAnswer', () => {
+  const before = { account: stored, notice: '' };
+  it.each([
+    { why: 'a 401 ends the session with the notice', answer: 'expired' as const, after: { account: null, notice: 'ended' } },
+    { why: 'an unreachable server keeps the stored user', answer: 'offline' as const, after: before },
+    { why: 'no stored session changes nothing', answer: null, after: before },
+    { why: 'a fresh record replaces the stored one', answer: fresh as AccountUser, after: { account: fresh, notice: '' } },
+  ])('$why', ({ answer, after }) => {
+    expect(applySessionAnswer(before, answer, 'ended')).toEqual(after);
+  });
+});
+
+describe('settings load', () => {
+  it('shows the failure text, and the retry asks again and recovers', async () => {
+    fakeFetch({ '/api/auth/me': { status: 200, body: { user: fresh } } });
+    shell.answer('get_settings', () => Promise.reject('settings.json is unreadable'));
+    const p = start();
+    await settle();
+    expect(p.now().settings).toBeNull();
+    expect(p.now().settingsError).toBe('settings.json is unreadable');
+
+    shell.answer('get_settings', async () => settingsOf(A));
+    act(() => p.now().retrySettings());
+    expect(p.now().settingsError).toBe('');
+    await settle();
+    expect(p.now().settings).toEqual(settingsOf(A));
+    expect(shell.calls.filter((c) => c.name === 'get_settings')).toHaveLength(2);
+  });
+
+  it('applies only the newest of overlapping loads', async () => {
+    const first = deferred();
+    const second = deferred();
+    const answers = [first, second];
+    shell.answer('get_settings', () => answers.shift()!.promise);
+    const p = start();
+    act(() => p.now().retrySettings());
+    await act(async () => second.resolve(settingsOf(B)));
+    await act(async () => first.reject('late failure'));
+    expect(p.now().settings).toEqual(settingsOf(B));
+    expect(p.now().settingsError).toBe('');
+  });
+});
+
+describe('session of the settings server', () => {
+  it.each<{ why: string; me: FakeAnswer; account: string | null; notice: string; kept: boolean }>([
+    { why: 'a fresh record signs in with it', me: { status: 200, body: { user: fresh } }, account: 'fresh', notice: '', kept: true },
+    { why: 'a 401 ends the session', me: { status: 401, body: {} }, account: null, notice: 'Your session ended. Please sign in again.', kept: false },
+    { why: '"offline" keeps the stored user signed in', me: { network: true }, account: 'stored', notice: '', kept: true },
+    { why: 'a 503 keeps the stored user signed in', me: { status: 503, body: {} }, account: 'stored', notice: '', kept: true },
+  ])('$why', async ({ me, account, notice, kept }) => {
+    storeSession(A);
+    fakeFetch({ '/api/auth/me': me });
+    shell.answer('get_settings', async () => settingsOf(A));
+    const p = start();
+    await settle();
+    await settle();
+    expect(p.now().sessionAnswered).toBe(true);
+    expect(p.now().account?.username ?? null).toBe(account);
+    expect(p.now().notice).toBe(notice);
+    expect(loadSession() !== null).toBe(kept);
+  });
+
+  it('shows the stored user at once, before the check answers', async () => {
+    storeSession(A);
+    fakeFetch({ '/api/auth/me': { hang: true } });
+    shell.answer('get_settings', async () => settingsOf(A));
+    const p = start();
+    await settle();
+    expect(p.now().account?.username).toBe('stored');
+    expect(p.now().sessionAnswered).toBe(false);
+  });
+
+  it('drops a late answer for an address no longer in use', async () => {
+    storeSession(A);
+    fakeFetch({ '/api/auth/me': { status: 401, body: {} } });
+    const late = deferred<Response>();
+    // The check for A is held back; it answers 401 only after the address moved to B.
+    vi.mocked(fetch).mockImplementationOnce(() => late.promise);
+    shell.answer('get_settings', async () => settingsOf(A));
+    const p = start();
+    await settle();
+    act(() => p.now().replaceSettings(settingsOf(B)));
+    await settle();
+    expect(p.now().account).toBeNull();
+    await act(async () => late.resolve(new Response('{}', { status: 401 })));
+    await settle();
+    expect(p.now().notice).toBe('');
+    expect(p.now().account).toBeNull();
+  });
+
+  it('sign-in clears the notice; sign-out forgets the stored session', async () => {
+    storeSession(A);
+    fakeFetch({ '/api/auth/me': { status: 401, body: {} }, '/api/auth/logout': { status: 204 } });
+    shell.answer('get_settings', async () => settingsOf(A));
+    const p = start();
+    await settle();
+    await settle();
+    act(() => p.now().signedIn(fresh as AccountUser));
+    expect([p.now().account, p.now().notice]).toEqual([fresh, '']);
+    storeSession(A);
+    act(() => p.now().signOut());
+    expect(p.now().account).toBeNull();
+    expect(loadSession()).toBeNull();
+  });
+});
