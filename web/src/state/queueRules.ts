@@ -12,37 +12,31 @@ function isBusy(entry: ProgressEntry | undefined): boolean {
   return entry !== undefined && (entry.phase === 'queued' || isActivePhase(entry));
 }
 
-export function enqueueEntry(progress: ProgressMap, gameId: string, verify: boolean, now: number): ProgressMap {
-  const previous = progress.get(gameId);
-  if (isBusy(previous)) return progress;
-  const next = new Map(progress);
-  next.set(gameId, {
+// Page-made entries keep the bytes of the entry they replace and clear everything else.
+function pageEntry(previous: ProgressEntry | undefined, gameId: string, phase: 'queued' | 'preparing'): ProgressEntry {
+  return {
     gameId,
-    phase: 'queued',
+    phase,
     doneBytes: previous?.doneBytes ?? 0,
     totalBytes: previous?.totalBytes ?? 0,
     speedBps: 0,
     file: '',
     message: null,
-    queuedAt: now,
-    verify,
-  });
+  };
+}
+
+export function enqueueEntry(progress: ProgressMap, gameId: string, verify: boolean, now: number): ProgressMap {
+  const previous = progress.get(gameId);
+  if (isBusy(previous)) return progress;
+  const next = new Map(progress);
+  next.set(gameId, { ...pageEntry(previous, gameId, 'queued'), queuedAt: now, verify });
   return next;
 }
 
 // The page-made "preparing" entry marks the game active before the native side reports.
 export function startEntry(progress: ProgressMap, gameId: string): ProgressMap {
-  const previous = progress.get(gameId);
   const next = new Map(progress);
-  next.set(gameId, {
-    gameId,
-    phase: 'preparing',
-    doneBytes: previous?.doneBytes ?? 0,
-    totalBytes: previous?.totalBytes ?? 0,
-    speedBps: 0,
-    file: '',
-    message: null,
-  });
+  next.set(gameId, pageEntry(progress.get(gameId), gameId, 'preparing'));
   return next;
 }
 
