@@ -3,7 +3,7 @@ import { sessionToken } from '../account';
 import type { Backend } from '../bridge/Backend';
 import { errorText } from '../bridge/errorText';
 import { readDownloadBytes } from '../records/readUpdateSize';
-import type { Game, InstalledGame } from '../records/types';
+import type { Actions, Game, InstalledGame } from '../records/types';
 import {
   automaticUpdates,
   dequeueEntry,
@@ -44,14 +44,10 @@ export interface QueueInputs {
   toast(text: string): void;
 }
 
-export interface DownloadQueue {
+// The queue's share of the pages' actions, and what the root itself drives.
+export interface DownloadQueue
+  extends Pick<Actions, 'install' | 'repair' | 'updateAll' | 'dequeue' | 'pause' | 'cancel'> {
   enqueue(game: Game, verify: boolean): void;
-  install(game: Game): void;
-  repair(game: Game): void;
-  updateAll(): void;
-  dequeue(gameId: string): void;
-  pause(gameId: string): void;
-  cancel(gameId: string): void;
   confirmCancel(gameId: string): void;
   keepDownload(): void;
   updateLauncher(install: () => Promise<void>): void;
