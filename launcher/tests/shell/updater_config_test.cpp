@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "shell/base64_text.h"
+#include "shell/minisign.h"
 #include "shell/updater.h"
 
 namespace qm::shell {
@@ -26,7 +28,10 @@ TEST(UpdaterConfig, HoldsTheFeedTheKeyAndTheInstallModeAndNothingElse) {
     EXPECT_TRUE(feed.starts_with("https://")) << feed;
     EXPECT_TRUE(feed.ends_with("/downloads/latest.json")) << feed;
     EXPECT_EQ(config.at("windows"), nlohmann::json({{"installMode", "passive"}}));
-    EXPECT_EQ(config.at("pubkey").get<std::string>().size(), 152u) << "a two-line minisign key file in Base64";
+    // The key id in the comment line is printed without leading zeros, so the length varies.
+    const auto key_file = decode_base64(config.at("pubkey").get<std::string>());
+    ASSERT_TRUE(key_file) << "the key is Base64";
+    EXPECT_TRUE(parse_minisign_key(*key_file)) << *key_file;
 
     auto settings = read_updater_settings(config, "0.6.0", "/nowhere/quillmarsh-launcher");
     EXPECT_TRUE(settings) << settings.error().message;
