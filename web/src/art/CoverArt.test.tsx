@@ -21,6 +21,12 @@ describe('CoverArt', () => {
     expect(box.querySelector('svg')).toBeNull();
   });
 
+  it('draws the cover, in a checked accent, when the picture path would leave the server', () => {
+    const box = cover({ coverUrl: '@evil.example/x.jpg', accent: 'red;}' });
+    expect(box.querySelector('img')).toBeNull();
+    expect(box.querySelector('svg > rect')!.getAttribute('fill')).toBe('#1aa3ff');
+  });
+
   it('draws the poster in painting order: field, stripes, disc, highlight, ring, title', () => {
     const svg = cover({}).querySelector('svg')!;
     expect([svg.getAttribute('viewBox'), svg.getAttribute('preserveAspectRatio'), svg.getAttribute('role')]).toEqual([

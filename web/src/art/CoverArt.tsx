@@ -1,3 +1,4 @@
+import { accentColor } from '../records/accent';
 import type { Game } from '../records/types';
 import { coverDrawing, coverFont, coverInk, coverPictureUrl } from './coverDrawing';
 
@@ -8,10 +9,11 @@ interface CoverArtProps {
 
 /** A game's cover: its picture, or a poster drawn from its id, accent and title. */
 export function CoverArt({ game, serverUrl }: CoverArtProps) {
+  const picture = coverPictureUrl(game.coverUrl, serverUrl);
   return (
     <div className="cover">
-      {game.coverUrl !== '' ? (
-        <img src={coverPictureUrl(game.coverUrl, serverUrl)} alt="" loading="lazy" draggable={false} />
+      {picture !== null ? (
+        <img src={picture} alt="" loading="lazy" draggable={false} />
       ) : (
         <DrawnCover game={game} />
       )}
@@ -23,9 +25,10 @@ export function CoverArt({ game, serverUrl }: CoverArtProps) {
 // are ornaments and stay out of the accessibility tree.
 function DrawnCover({ game }: Pick<CoverArtProps, 'game'>) {
   const d = coverDrawing(game.id, game.title);
+  const accent = accentColor(game.accent);
   return (
     <svg viewBox="0 0 300 400" preserveAspectRatio="xMidYMid slice" role="img" aria-label={`${game.title} cover`}>
-      <rect aria-hidden="true" width={300} height={400} fill={game.accent} />
+      <rect aria-hidden="true" width={300} height={400} fill={accent} />
       <g aria-hidden="true" transform={`rotate(${d.angle} ${d.centreX} ${d.centreY})`} fill={coverInk}>
         {d.stripes.map((stripe, i) => (
           <rect key={i} x={-200} y={stripe.y} width={700} height={12} opacity={stripe.opacity} />
@@ -37,7 +40,7 @@ function DrawnCover({ game }: Pick<CoverArtProps, 'game'>) {
         cx={d.centreX + d.radius * 0.28}
         cy={d.centreY - d.radius * 0.3}
         r={d.radius * 0.34}
-        fill={game.accent}
+        fill={accent}
       />
       <circle
         aria-hidden="true"

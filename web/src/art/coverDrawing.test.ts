@@ -73,8 +73,12 @@ describe('coverPictureUrl', () => {
     { url: 'https://cdn.test/moss.jpg', expected: 'https://cdn.test/moss.jpg', reason: 'an https address as it is' },
     { url: 'http://cdn.test/moss.jpg', expected: 'http://cdn.test/moss.jpg', reason: 'an http address as it is' },
     { url: 'HTTPS://cdn.test/a.jpg', expected: 'HTTPS://cdn.test/a.jpg', reason: 'schemes are case-insensitive' },
-    { url: 'httpsx://cdn.test/a.jpg', expected: 'https://api.testhttpsx://cdn.test/a.jpg', reason: 'only http and https count as absolute' },
-    { url: 'covers/moss.jpg', expected: 'https://api.testcovers/moss.jpg', reason: 'the path follows the address immediately' },
+    { url: 'httpsx://cdn.test/a.jpg', expected: null, reason: 'only http and https count as absolute; joined, it names no server' },
+    { url: '?size=2', expected: 'https://api.test?size=2', reason: 'the path follows the address immediately' },
+    { url: '@evil.example/x.jpg', expected: null, reason: 'a path whose user information moves the host is drawn instead' },
+    { url: '.evil.example/x.jpg', expected: null, reason: 'a path that lengthens the host name is drawn instead' },
+    { url: 'covers/moss.jpg', expected: null, reason: 'a path without its slash names another host' },
+    { url: '', expected: null, reason: 'no picture' },
   ])('$reason', ({ url, expected }) => {
     expect(coverPictureUrl(url, 'https://api.test')).toBe(expected);
   });

@@ -1,3 +1,4 @@
+import { addressOnServer } from '../records/serverAddress';
 import { coverRandom } from './coverRandom';
 
 /** The dark drawing colour of generated covers. */
@@ -47,7 +48,9 @@ export function coverDrawing(id: string, title: string): CoverDrawing {
   return { centreX, centreY, radius, angle, stripes, words, fontSize, textY, lineStep };
 }
 
-/** A cover picture's address: absolute web addresses as they are, paths on the API server. */
-export function coverPictureUrl(coverUrl: string, serverUrl: string): string {
-  return /^https?:\/\//i.test(coverUrl) ? coverUrl : serverUrl + coverUrl;
+/** A cover picture's address: absolute web addresses as they are, paths on the API server;
+ *  null for a path that would leave the server, which then gets the drawn cover. */
+export function coverPictureUrl(coverUrl: string, serverUrl: string): string | null {
+  if (coverUrl === '') return null;
+  return /^https?:\/\//i.test(coverUrl) ? coverUrl : addressOnServer(serverUrl, coverUrl);
 }

@@ -1,21 +1,6 @@
 import { accentColor } from './accent';
+import { addressOnServer } from './serverAddress';
 import type { Game } from './types';
-
-// The hero picture's address: the server address followed by the game's path, used only
-// when that is an http(s) address on the server's own origin. A path such as
-// "@evil.example/x.jpg" would otherwise move the picture to another host.
-function heroAddress(heroUrl: string, serverUrl: string): string | null {
-  if (heroUrl === '') return null;
-  const address = serverUrl + heroUrl;
-  try {
-    const server = new URL(serverUrl);
-    const hero = new URL(address);
-    if (hero.protocol !== 'http:' && hero.protocol !== 'https:') return null;
-    return hero.origin === server.origin ? address : null;
-  } catch {
-    return null;
-  }
-}
 
 // Inside a double-quoted CSS string a quote or backslash would end or bend the string,
 // and a raw line break makes it invalid (CSS Syntax 3, §4.3.5).
@@ -34,6 +19,6 @@ export function heroBackground(game: Game, serverUrl: string): string {
   const gradients =
     `radial-gradient(80% 120% at 80% 30%, color-mix(in srgb, ${accent} 55%, transparent), transparent 70%), ` +
     `linear-gradient(160deg, color-mix(in srgb, ${accent} 30%, var(--ink)), var(--ink))`;
-  const address = heroAddress(game.heroUrl, serverUrl);
+  const address = game.heroUrl === '' ? null : addressOnServer(serverUrl, game.heroUrl);
   return address === null ? gradients : `url(${cssString(address)}) center / cover no-repeat, ${gradients}`;
 }

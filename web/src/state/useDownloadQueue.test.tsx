@@ -367,11 +367,11 @@ const rows: Row[] = [
     sent: ['update_size b token=tok', startB],
   },
   {
-    why: 'the launcher update pauses every active sync and leaves the queue alone',
+    why: 'the launcher install pauses every active sync and leaves the queue alone',
     before: [phase('a', 'downloading'), phase('b', 'preparing'), queued('c', 1), phase('d', 'paused')],
-    steps: [(h) => h.queue.updateLauncher(async () => void h.sent.push('launcher install'))],
+    steps: [(h) => h.queue.pauseActive()],
     after: ['a downloading', 'b preparing', 'c queued verify=false @1', 'd paused'],
-    sent: ['pause_sync a', 'pause_sync b', 'launcher install'],
+    sent: ['pause_sync a', 'pause_sync b'],
   },
   ...(['downloading', 'installing'] as const).map(
     (launcherPhase): Row => ({

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState, type Dispatch, type SetStateA
 import { sessionToken } from '../account';
 import type { Backend } from '../bridge/Backend';
 import { errorText } from '../bridge/errorText';
+import { isActivePhase } from '../records/gameState';
 import { readDownloadBytes } from '../records/readUpdateSize';
 import type { Actions, Game, InstalledGame } from '../records/types';
 import {
@@ -50,7 +51,8 @@ export interface DownloadQueue
   enqueue(game: Game, verify: boolean): void;
   confirmCancel(gameId: string): void;
   keepDownload(): void;
-  updateLauncher(install: () => Promise<void>): void;
+  // Pauses every running sync: the launcher's own install is about to restart it.
+  pauseActive(): void;
   overlay: OverlayFocus | null;
   setOverlay: Dispatch<SetStateAction<OverlayFocus | null>>;
   cancelTarget: string | null;
@@ -148,17 +150,9 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
     [backend, dequeue],
   );
 
-  const updateLauncher = useCallback(
-    (installLauncher: () => Promise<void>) => {
-      for (const entry of latest.current.progress.values()) {
-        if (entry.phase === 'preparing' || entry.phase === 'downloading' || entry.phase === 'installing') {
-          pause(entry.gameId);
-        }
-      }
-      void installLauncher();
-    },
-    [pause],
-  );
+  const pauseActive = useCallback(() => {
+    for (const entry of latest.current.progress.values()) if (isActivePhase(entry)) pause(entry.gameId);
+  }, [pause]);
 
   // A repair is finished once its game's entry has left the map (done, cancelled, or taken
   // out of the queue before it began).
@@ -229,7 +223,7 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
     cancel,
     confirmCancel,
     keepDownload,
-    updateLauncher,
+    pauseActive,
     overlay,
     setOverlay,
     cancelTarget,

@@ -310,19 +310,42 @@ describe('install', () => {
     expect(updater().state).toMatchObject({ phase: 'downloading', error: '' });
   });
 
-  it('does nothing before an update is found, or while a check runs', async () => {
+  it('does nothing before an update is found, and calls no start callback', async () => {
     const { updater } = start();
-    await act(() => updater().install());
+    const started: string[] = [];
+    await act(() => updater().install(() => started.push('start')));
     expect(updater().state.phase).toBe('idle');
+    expect(started).toEqual([]);
+  });
 
-    offering('0.7.0');
-    await act(() => updater().checkNow(false));
+  it('starts an install asked for during a check when that check ends, with what it found', async () => {
+    shell.answer('updater:download_and_install', () => new Promise(() => {}));
+    const { updater } = start();
     const pending = deferred<unknown>();
     shell.answer('updater:check', () => pending.promise);
     act(() => void updater().checkNow(true));
-    await act(() => updater().install());
+    const started: string[] = [];
+    act(() => void updater().install(() => started.push(`start during ${updater().state.phase}`)));
+    await settle();
+    expect(started).toEqual([]);
     expect(shell.calls.some((c) => c.name === 'updater:download_and_install')).toBe(false);
+
+    await act(async () => pending.resolve({ version: '0.7.0' }));
+    expect(started).toEqual(['start during available']);
+    expect(shell.calls.find((c) => c.name === 'updater:download_and_install')?.args.version).toBe('0.7.0');
+    expect(updater().state.phase).toBe('downloading');
+  });
+
+  it('installs nothing and calls no start callback when the check it waited for finds nothing', async () => {
+    const { updater } = start();
+    const pending = deferred<unknown>();
+    shell.answer('updater:check', () => pending.promise);
+    act(() => void updater().checkNow(true));
+    const started: string[] = [];
+    act(() => void updater().install(() => started.push('start')));
     await act(async () => pending.resolve(null));
+    expect(started).toEqual([]);
+    expect(updater().state.phase).toBe('current');
   });
 
   it('drops checks asked for during an install', async () => {

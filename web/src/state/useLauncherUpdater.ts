@@ -22,13 +22,15 @@ export const checkEveryMs = 1_800_000;
 export interface LauncherUpdater {
   state: LauncherUpdateState;
   checkNow(manual?: boolean): Promise<void>;
-  install(): Promise<void>;
+  /** Installs the version found last; `onStart` runs just before the download begins. */
+  install(onStart?: () => void): Promise<void>;
 }
 
 /**
  * The launcher's own updates: silent checks 8 s after start and every 30 minutes, checks the
  * user asks for, and the install with its restart. Outside the shell nothing is checked.
- * Checks and installs never overlap: a call made while one runs is dropped.
+ * Checks and installs never overlap: a check asked for while either runs is dropped, and so is
+ * an install asked for during an install; an install asked for during a check waits for it.
  */
 export function useLauncherUpdater(
   onNewVersion?: (version: string) => void,
@@ -37,14 +39,14 @@ export function useLauncherUpdater(
   const [state, setState] = useState(initialState);
   const [shell] = useState(() => ipc);
   const busy = useRef(false);
+  const checking = useRef<Promise<void> | null>(null);
   const found = useRef<UpdateOffer | null>(null);
   const announce = useRef(onNewVersion);
   announce.current = onNewVersion;
 
-  const checkNow = useCallback(
-    async (manual = false) => {
-      if (!shell || busy.current) return;
-      busy.current = true;
+  const check = useCallback(
+    async (manual: boolean) => {
+      if (!shell) return;
       if (manual) setState((s) => ({ ...s, phase: 'checking', error: '' }));
       let newVersion = '';
       try {
@@ -59,8 +61,6 @@ export function useLauncherUpdater(
         }
       } catch (error) {
         if (manual) setState((s) => ({ ...s, phase: 'error', error: errorText(error) }));
-      } finally {
-        busy.current = false;
       }
       // The root's callback is not part of the check: its failure neither marks the check
       // failed nor rejects this promise.
@@ -75,10 +75,27 @@ export function useLauncherUpdater(
     [shell],
   );
 
-  const install = useCallback(async () => {
+  const checkNow = useCallback(
+    async (manual = false) => {
+      if (!shell || busy.current) return;
+      busy.current = true;
+      const running = check(manual).finally(() => {
+        busy.current = false;
+        checking.current = null;
+      });
+      checking.current = running;
+      await running;
+    },
+    [shell, check],
+  );
+
+  const install = useCallback(async (onStart?: () => void) => {
+    // "Update" pressed during a check installs what that check finds.
+    if (checking.current) await checking.current;
     const offer = found.current;
     if (!shell || !offer || busy.current) return;
     busy.current = true;
+    onStart?.();
     let size = 0;
     let received = 0;
     setState((s) => ({ ...s, phase: 'downloading', percent: 0, error: '' }));
