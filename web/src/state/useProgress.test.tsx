@@ -35,7 +35,7 @@ function start() {
       installed: new Map([['b', testInstalled('b')]]),
       reloadInstalled: async () => {
         sent.push('installed load');
-        return installedLoads.shift() ?? true;
+        if (!(installedLoads.shift() ?? true)) throw 'get_installed failed';
       },
       toast: (text) => sent.push(`toast ${text}`),
       onNotOwned: () => sent.push('ownership load'),

@@ -13,8 +13,8 @@ export interface ProgressInputs {
   backend: Pick<Backend, 'onProgress'>;
   games: readonly Game[];
   installed: ReadonlyMap<string, InstalledGame>;
-  // The installed load; answers whether it succeeded.
-  reloadInstalled(): Promise<boolean>;
+  // The installed load; rejects when it failed.
+  reloadInstalled(): Promise<void>;
   toast(text: string): void;
   // The ownership load.
   onNotOwned(): void;
@@ -58,8 +58,8 @@ export function useProgress(inputs: ProgressInputs): Progress {
           setCompleted((prev) => addCompletion(prev, { gameId: report.gameId, message, at: Date.now() }));
           // The toast waits for the installed list, so the page already shows what it announces.
           current.reloadInstalled().then(
-            (loaded) => {
-              if (live && loaded) latest.current.toast(message);
+            () => {
+              if (live) latest.current.toast(message);
             },
             () => {},
           );

@@ -1,0 +1,15 @@
+import { useTranslate } from '../i18n';
+
+/** What the window shows when the settings could not be read: the reason and a way to ask
+ *  again, below a title bar that still moves and closes the window. */
+export function SettingsFailed({ error, onRetry }: { error: string; onRetry(): void }) {
+  const t = useTranslate();
+  return (
+    <section className="page settings-failed" role="alert">
+      <p>{error}</p>
+      <button type="button" className="primary" onClick={onRetry}>
+        {t('common.tryAgain')}
+      </button>
+    </section>
+  );
+}

@@ -1,0 +1,39 @@
+import { useEffect } from 'react';
+import type { SplashScreenProps } from './props';
+
+// Screens not built yet: each shows its name and offers its callbacks as buttons, and keeps
+// the properties it was last given so that a test can drive the rest.
+export const standInProps = new Map<string, unknown>();
+
+function StandIn({ name, props }: { name: string; props: object }) {
+  standInProps.set(name, props);
+  // Only callbacks that need no argument can be driven from a button.
+  const callbacks = Object.entries(props).filter(
+    ([, value]) => typeof value === 'function' && (value as () => void).length === 0,
+  ) as [string, () => void][];
+  return (
+    <section className="stand-in" data-screen={name} aria-label={name}>
+      <h2>{name}</h2>
+      {callbacks.map(([key, callback]) => (
+        <button key={key} type="button" onClick={() => callback()}>
+          {key}
+        </button>
+      ))}
+    </section>
+  );
+}
+
+export function standIn<P extends object>(name: string) {
+  function Screen(props: P) {
+    return <StandIn name={name} props={props} />;
+  }
+  Screen.displayName = name;
+  return Screen;
+}
+
+// The splash's stand-in ends at once.
+export function SplashStandIn(props: SplashScreenProps) {
+  const { onDone } = props;
+  useEffect(() => onDone(), [onDone]);
+  return <StandIn name="SplashScreen" props={props} />;
+}
