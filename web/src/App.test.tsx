@@ -4,8 +4,8 @@ import { App } from './App';
 import { saveSession } from './account';
 import { fakeFetch, type FakeAnswer } from './account/fakeFetch';
 import { readAccountUser } from './records/readAccountUser';
-import { testGame, testInstalled } from './records/testRecords';
-import type { Game, InstalledGame, Library, Settings, SyncProgress } from './records/types';
+import { testGame, testInstalled, testReport as report } from './records/testRecords';
+import type { Game, InstalledGame, Library, Settings } from './records/types';
 import type { GamePageProps, LibraryViewProps, ProfilePageProps, SignInGateProps, StoreHomeProps } from './screens';
 import { standInProps } from './screens/StandIn';
 import { fakeBackend, type FakeBackend } from './test/fakeBackend';
@@ -103,16 +103,6 @@ const settle = () => act(async () => {});
 const advance = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 const focusWindow = () => act(() => void window.dispatchEvent(new Event('focus')));
 const count = (log: string[], entry: string) => log.filter((line) => line === entry).length;
-const report = (gameId: string, phase: SyncProgress['phase'], more: Partial<SyncProgress> = {}): SyncProgress => ({
-  gameId,
-  phase,
-  doneBytes: 0,
-  totalBytes: 0,
-  speedBps: 0,
-  file: '',
-  message: null,
-  ...more,
-});
 
 describe('the screen', () => {
   it.each([

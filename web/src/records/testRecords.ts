@@ -1,5 +1,5 @@
 // Small records for the tests of this folder.
-import type { Game, InstalledGame, Library, ProgressEntry } from './types';
+import type { Game, InstalledGame, Library, ProgressEntry, SyncProgress } from './types';
 
 export function testGame(id: string, overrides: Partial<Game> = {}): Game {
   return {
@@ -58,4 +58,9 @@ export function testLibrary(overrides: Partial<Library> = {}): Library {
     owned: null,
     ...overrides,
   };
+}
+
+// A `sync-progress` report of a game in a phase, with no bytes unless given.
+export function testReport(gameId: string, phase: SyncProgress['phase'], more: Partial<SyncProgress> = {}): SyncProgress {
+  return { gameId, phase, doneBytes: 0, totalBytes: 0, speedBps: 0, file: '', message: null, ...more };
 }

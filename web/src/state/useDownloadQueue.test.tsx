@@ -1,7 +1,7 @@
 import { act, StrictMode, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { saveSession } from '../account';
-import { testEntry, testGame, testInstalled } from '../records/testRecords';
+import { testEntry, testGame, testInstalled, testReport as report } from '../records/testRecords';
 import type { Game, InstalledGame, ProgressEntry, SyncProgress } from '../records/types';
 import { deferred, type Deferred } from '../test/fakeShellBridge';
 import { cleanup, render } from '../test/render';
@@ -102,16 +102,6 @@ const queued = (gameId: string, queuedAt: number, more: Partial<ProgressEntry> =
   testEntry('queued', { gameId, queuedAt, verify: false, ...more });
 const phase = (gameId: string, p: ProgressEntry['phase'], more: Partial<ProgressEntry> = {}) =>
   testEntry(p, { gameId, ...more });
-const report = (gameId: string, p: SyncProgress['phase'], more: Partial<SyncProgress> = {}): SyncProgress => ({
-  gameId,
-  phase: p,
-  doneBytes: 0,
-  totalBytes: 0,
-  speedBps: 0,
-  file: '',
-  message: null,
-  ...more,
-});
 
 const a = testGame('a', { title: 'Alpha' });
 const b = testGame('b', { title: 'Beta' });

@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ShellBackend } from '../bridge/ShellBackend';
-import { testEntry, testGame, testInstalled } from '../records/testRecords';
+import { testEntry, testGame, testInstalled, testReport as report } from '../records/testRecords';
 import type { SyncProgress } from '../records/types';
 import { fakeShellBridge, type FakeShellBridge } from '../test/fakeShellBridge';
 import { cleanup, renderHook } from '../test/render';
@@ -46,16 +46,6 @@ function start() {
 }
 
 const settle = () => act(async () => {});
-const report = (gameId: string, phase: SyncProgress['phase'], more: Partial<SyncProgress> = {}): SyncProgress => ({
-  gameId,
-  phase,
-  doneBytes: 0,
-  totalBytes: 0,
-  speedBps: 0,
-  file: '',
-  message: null,
-  ...more,
-});
 const installedOutcome = { kind: 'installed', version: '1.0.3', changed: 3, bytes: 10 } as const;
 const emit = (...reports: SyncProgress[]) =>
   act(async () => reports.forEach((r) => shell.emit('sync-progress', r)));
