@@ -8,7 +8,8 @@
 //
 // `open(path, {shell})` adds the fake shell (lib/fake-shell.js) when `shell` is given, and
 // always the policy-violation recorder, then loads the page. A test that fails or hangs
-// leaves e2e/artifacts/interface-<group>--<test>.png and .console.txt.
+// (20 s, or `group.test(name, body, {timeoutMs})`) leaves
+// e2e/artifacts/interface-<group>--<test>.png and .console.txt.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, it } from 'node:test';
@@ -56,7 +57,8 @@ export function useChromium(group) {
     await state.studio?.stop();
   });
 
-  function test(name, body) {
+  // `timeoutMs`: the watchdog of a test that needs longer than most.
+  function test(name, body, { timeoutMs = TEST_MS } = {}) {
     it(name, async () => {
       const context = await state.browser.newContext();
       await context.route(`${PREVIEW_SERVER}/**`, async (route) => {
@@ -77,7 +79,7 @@ export function useChromium(group) {
       };
 
       try {
-        await withDeadline(body({ page, context, open, server: state.server, studio: state.studio }), TEST_MS, name);
+        await withDeadline(body({ page, context, open, server: state.server, studio: state.studio }), timeoutMs, name);
       } catch (error) {
         mkdirSync(ARTIFACTS_DIR, { recursive: true });
         const base = path.join(ARTIFACTS_DIR, `interface-${slug(group)}--${slug(name)}`);

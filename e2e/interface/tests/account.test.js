@@ -5,22 +5,13 @@ import { describe } from 'node:test';
 
 import { fakeShell } from '../lib/fake-shell.js';
 import { cspViolations, useChromium } from '../lib/harness.js';
+import { control, PLAYER } from '../lib/studio-calls.js';
 
 const PAGE = '/test/account.html';
-const PLAYER = { login: 'player', password: 'moss-and-tide-1' };
 
 // The settings answer names the studio with a trailing slash, which the client trims.
 function shellFor(studio) {
   return { answers: { get_settings: { value: { serverUrl: `${studio.httpOrigin}/`, installDir: '/home/you/Games', autoUpdate: true } } } };
-}
-
-async function control(studio, path, body) {
-  const res = await fetch(`${studio.httpOrigin}${path}`, {
-    method: body === undefined ? 'GET' : 'POST',
-    headers: { 'content-type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  return res.json();
 }
 
 // Calls one account function in the page with the server address first; gives how it settled.

@@ -28,7 +28,10 @@ describe('Chromium', () => {
     const connect = policy.split('; ').find((d) => d.startsWith('connect-src '));
     assert.equal(connect, `connect-src 'self' ipc: http://ipc.localhost ${studio.httpOrigin} http://localhost:8080`);
 
-    assert.equal(await page.getByRole('heading', { level: 1 }).textContent(), 'Quillmarsh Launcher');
+    // With no session stored the root comes to the sign-in layout once the splash is done.
+    await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor();
+    assert.equal(await page.title(), 'Quillmarsh Launcher');
+    assert.deepEqual(await page.locator('section.stand-in').evaluateAll((all) => all.map((s) => s.dataset.screen)), ['TitleBar', 'SignInGate']);
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(21, 17, 41)');
     assert.deepEqual(await cspViolations(page), []);
   });

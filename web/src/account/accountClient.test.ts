@@ -10,7 +10,7 @@ import {
   signOut,
 } from './accountClient';
 import { fakeFetch } from './fakeFetch';
-import { loadSession, saveSession, sessionKey } from './storedSession';
+import { clearSession, loadSession, saveSession, sessionKey } from './storedSession';
 
 const BASE = 'https://api.test';
 const user = { id: 'u1', username: 'player', displayName: 'Player', extra: { kept: true } };
@@ -121,6 +121,27 @@ describe('refreshSession', () => {
     expect(session?.user.username ?? 'none').toBe(kept);
     if (session) expect(session.persist).toBe(false);
     expect(server.sent.map((r) => r.headers.Authorization)).toEqual(answer ? ['Bearer tok'] : []);
+  });
+});
+
+describe('refreshSession answered after the stored session changed', () => {
+  const userAnswer = { status: 200, body: { user: { id: 'u1', username: 'new' } } };
+  const signedOut = () => clearSession();
+  const signedInAgain = () => saveSession({ serverUrl: BASE, token: 'tok2', user: { id: 'u2', username: 'other' } as never }, true);
+  it.each([
+    { why: 'a sign-out is not undone by a 200', change: signedOut, answer: userAnswer, kept: 'none' },
+    { why: 'a sign-out is not turned into an expiry by a 401', change: signedOut, answer: { status: 401, body: {} }, kept: 'none' },
+    { why: 'a new sign-in is not replaced by a 200 for the old session', change: signedInAgain, answer: userAnswer, kept: 'other' },
+    { why: 'a new sign-in is not forgotten for a 401 of the old session', change: signedInAgain, answer: { status: 401, body: {} }, kept: 'other' },
+  ])('$why', async ({ change, answer, kept }) => {
+    storeSession(BASE, false);
+    let respond!: (response: Response) => void;
+    vi.stubGlobal('fetch', vi.fn(() => new Promise<Response>((resolve) => (respond = resolve))));
+    const checking = refreshSession(BASE);
+    change();
+    respond(new Response(JSON.stringify(answer.body), { status: answer.status }));
+    expect(await checking).toBeNull();
+    expect(loadSession()?.user.username ?? 'none').toBe(kept);
   });
 });
 

@@ -51,20 +51,26 @@ export async function requestPasswordReset(base: string, email: string): Promise
 }
 
 // The session check at start. Never fails: "expired" when the server no longer knows the
-// session (which is then forgotten), "offline" when it could not say.
+// session (which is then forgotten), "offline" when it could not say, null when there is no
+// session, or no longer the one asked about.
 export async function refreshSession(base: string): Promise<AccountUser | 'expired' | 'offline' | null> {
   const session = sessionFor(base);
   if (!session) return null;
+  // A sign-out or a new sign-in while the server was asked is neither undone nor ended by
+  // an answer about the session before it.
+  const stillStored = () => sessionFor(base)?.token === session.token;
   let answer: JsonObject;
   try {
     answer = await apiRequest(base, 'GET', '/api/auth/me', undefined, session.token);
   } catch (error) {
+    if (!stillStored()) return null;
     if (error instanceof ApiError && error.status === 401) {
       clearSession();
       return 'expired';
     }
     return 'offline';
   }
+  if (!stillStored()) return null;
   // An answer without a usable user says nothing about the session: keep it as it is.
   const user = readAccountUser(field(answer, 'user'));
   if (!user) return 'offline';

@@ -1,0 +1,17 @@
+// Polls from the test's side, on real time, so it works while Playwright's clock holds the
+// page's timers still.
+import { setTimeout as sleep } from 'node:timers/promises';
+
+export async function until(probe, what, { timeoutMs = 5_000, intervalMs = 25 } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await probe();
+    if (last) return last;
+    if (Date.now() >= deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(intervalMs);
+  }
+}
+
+// For what must not happen: time for the page to render and run its effects.
+export const settle = () => sleep(300);

@@ -1,0 +1,91 @@
+// The built page's root in preview mode (no shell): the preview's simulated backend behind
+// it, the stand-in studio behind the preview's development server address, Playwright's
+// clock holding the page's time.
+import assert from 'node:assert/strict';
+import { describe } from 'node:test';
+
+import { cspViolations, useChromium } from '../lib/harness.js';
+import { holdClockAt, JUNE, outOfSeason } from '../lib/page-clock.js';
+import { assertOnlyPageKeys, storeSession } from '../lib/page-storage.js';
+import { standInProps } from '../lib/stand-ins.js';
+import { control, PLAYER, signInAtStudio } from '../lib/studio-calls.js';
+import { until } from '../lib/until.js';
+
+const PREVIEW_SERVER = 'http://localhost:8080';
+const PREVIEW_GAMES = ['glasswing', 'hollow-keep', 'paper-comets', 'driftlight', 'tinker-tide'];
+
+// The preview's simulated download: 42 MiB a second in reports every 250 ms.
+const TICK_MS = 250;
+const BYTES_PER_TICK = 44_040_192 / 4;
+
+const toast = (page) => page.locator('.toast[role="status"]');
+const dockLibrary = async (page) => (await standInProps(page, 'DownloadDock')).library;
+
+describe('the root in preview mode', () => {
+  const group = useChromium('root-preview');
+
+  group.test('the automatic update of driftlight starts by itself and ends with the 35th report', async ({ page, open, studio }) => {
+    await control(studio, '/__control/reset', {});
+    // The studio's player owns the studio's demo games; here the account owns the preview's.
+    await control(studio, '/__control/fault', {
+      path: '/api/me/games', kind: 'status', status: 200, times: 100,
+      headers: { 'content-type': 'application/json' }, body: JSON.stringify({ admin: false, owned: PREVIEW_GAMES }),
+    });
+    const session = await signInAtStudio(studio, PLAYER);
+    await storeSession(page, { serverUrl: PREVIEW_SERVER, ...session });
+    await holdClockAt(page, JUNE);
+    await open('/');
+
+    await page.locator('.app main.content.view-store').waitFor();
+    const started = await until(async () => (await dockLibrary(page)).progress.driftlight, 'the driftlight update to start');
+    assert.equal(started.phase, 'preparing');
+    assert.equal((await dockLibrary(page)).installed.driftlight.version, '1.0.1');
+
+    await page.clock.runFor(34 * TICK_MS);
+    const running = await until(async () => {
+      const entry = (await dockLibrary(page)).progress.driftlight;
+      return entry?.doneBytes === 34 * BYTES_PER_TICK && entry;
+    }, 'the 34th report');
+    assert.equal(running.phase, 'downloading');
+    assert.equal(await toast(page).textContent(), '');
+
+    await page.clock.runFor(TICK_MS);
+    await until(async () => (await toast(page).textContent()) === 'Installed. Ready to play.', 'the completion toast');
+    const library = await dockLibrary(page);
+    assert.equal(library.progress.driftlight, undefined, 'the finished sync left the progress map');
+    assert.equal(library.installed.driftlight.version, '1.0.3');
+    assert.deepEqual(library.completed.map((c) => [c.gameId, c.message]), [['driftlight', 'Installed. Ready to play.']]);
+    assert.deepEqual(Object.keys(library.progress), [], 'nothing else was queued');
+
+    // The session check went to the studio and kept the session.
+    const { entries } = await control(studio, '/__control/log');
+    assert.ok(entries.some((e) => e.method === 'GET' && e.path === '/api/auth/me' && e.status === 200));
+    await assertOnlyPageKeys(page);
+    assert.deepEqual(await cspViolations(page), []);
+  });
+
+  group.test('?season=on dresses the page and lets it snow, except under reduced motion', async ({ page, open, server }) => {
+    // Out of season by the calendar, so only an override dresses the page.
+    await outOfSeason(page);
+    // In one context, so the override stored by one row is what the next row starts with.
+    const rows = [
+      { why: 'June by the calendar', query: '', motion: 'no-preference', stored: null, xmas: false, snow: false },
+      { why: 'the override from the address', query: '?season=on', motion: 'no-preference', stored: 'on', xmas: true, snow: true },
+      { why: 'the stored override alone', query: '', motion: 'no-preference', stored: 'on', xmas: true, snow: true },
+      { why: 'reduced motion keeps the snow away', query: '?season=on', motion: 'reduce', stored: 'on', xmas: true, snow: false },
+      { why: '"auto" forgets the override', query: '?season=auto', motion: 'no-preference', stored: null, xmas: false, snow: false },
+    ];
+    for (const [i, { why, query, motion, stored, xmas, snow }] of rows.entries()) {
+      await page.emulateMedia({ reducedMotion: motion });
+      if (i === 0) await open(`/${query}`);
+      else await page.goto(`${server.origin}/${query}`);
+      await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor();
+      assert.equal(await page.evaluate(() => document.documentElement.classList.contains('xmas')), xmas, why);
+      assert.equal(await page.locator('canvas.xmas-snow').count(), snow ? 1 : 0, why);
+      if (snow) assert.equal(await page.locator('canvas.xmas-snow').getAttribute('aria-hidden'), 'true', why);
+      assert.equal(await page.evaluate(() => localStorage.getItem('qm-season')), stored, why);
+      await assertOnlyPageKeys(page);
+    }
+    assert.deepEqual(await cspViolations(page), []);
+  });
+});

@@ -1,0 +1,208 @@
+// The built page's root with the fake shell: scripted answers and events stand in for the
+// native side, the stand-in studio answers the account calls, and the fake's call log shows
+// what the page asked for and when.
+import assert from 'node:assert/strict';
+import { describe } from 'node:test';
+
+import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
+import { holdClockAt, JUNE, outOfSeason } from '../lib/page-clock.js';
+import { assertOnlyPageKeys, storeSession } from '../lib/page-storage.js';
+import { standInProps } from '../lib/stand-ins.js';
+import { control, PLAYER, signInAtStudio } from '../lib/studio-calls.js';
+import { settle, until } from '../lib/until.js';
+
+// The two demo games the studio's player owns, each installed one version behind.
+const GAMES = [
+  { id: 'moss-harbor', title: 'Moss Harbor', latestVersion: '1.1.0', sizeBytes: 1000 },
+  { id: 'tidewright', title: 'Tidewright', latestVersion: '2.0.0', sizeBytes: 2000 },
+];
+const installed = (versions) =>
+  GAMES.map((game) => ({
+    gameId: game.id,
+    title: game.title,
+    version: versions[game.id],
+    executable: `bin/${game.id}`,
+    installPath: `/home/you/Games/${game.id}`,
+    sizeBytes: game.sizeBytes,
+    installedAt: 1_780_000_000,
+  }));
+const OUTDATED = { 'moss-harbor': '1.0.0', tidewright: '1.9.0' };
+
+function report(gameId, phase, extra = {}) {
+  return { gameId, phase, doneBytes: 0, totalBytes: 1000, speedBps: 0, file: '', message: null, ...extra };
+}
+
+const settingsFor = (studio) => ({ serverUrl: studio.httpOrigin, installDir: '/home/you/Games', autoUpdate: true });
+
+function signedInAnswers(studio, extra = {}) {
+  return {
+    get_settings: { value: settingsFor(studio) },
+    get_installed: { value: installed(OUTDATED) },
+    fetch_games: { value: GAMES },
+    fetch_site_catalog: { value: '' },
+    update_size: { value: { downloadBytes: 100 } },
+    start_sync: { value: null },
+    pause_sync: { value: null },
+    ...extra,
+  };
+}
+
+// Signs in at the studio and stores that session for the page, as a sign-in on an earlier
+// run would have left it.
+async function storedStudioSession(page, studio) {
+  const session = await signInAtStudio(studio, PLAYER);
+  await storeSession(page, { serverUrl: studio.httpOrigin, ...session });
+  return session;
+}
+
+const callsNamed = async (page, name) => (await shellCalls(page)).filter((c) => c.name === name);
+const emit = (page, event, payload) => page.evaluate(([e, p]) => window.__FAKE_SHELL__.emit(e, p), [event, payload]);
+const toast = (page) => page.locator('.toast[role="status"]');
+const dockProgress = async (page) => (await standInProps(page, 'DownloadDock')).library.progress;
+
+async function assertPagePolicy(page) {
+  await assertOnlyPageKeys(page);
+  assert.deepEqual(await cspViolations(page), []);
+}
+
+describe('the root with the shell', () => {
+  const group = useChromium('root-shell');
+
+  group.test('a failed settings load shows its error, and "Try again" asks again until it succeeds', async ({ page, open, studio }) => {
+    await outOfSeason(page);
+    await open('/', { shell: { answers: { get_settings: { error: 'Could not read settings.json: Permission denied' } } } });
+    const failed = page.locator('.app:not(.gate-app) .settings-failed[role="alert"]');
+    await failed.waitFor();
+    assert.equal(await failed.locator('p').textContent(), 'Could not read settings.json: Permission denied');
+    assert.equal(await page.locator('[data-screen="TitleBar"]').count(), 1, 'the window can still be moved and closed');
+    assert.equal(await page.locator('[data-screen="SignInGate"]').count(), 0);
+
+    // Each attempt shows its own failure.
+    await page.evaluate(() => window.__FAKE_SHELL__.answer('get_settings', { error: 'The settings file is not valid JSON' }));
+    await failed.getByRole('button', { name: 'Try again' }).click();
+    await until(async () => (await failed.locator('p').textContent().catch(() => '')) === 'The settings file is not valid JSON', 'the second failure');
+
+    await page.evaluate((settings) => window.__FAKE_SHELL__.answer('get_settings', { value: settings }), settingsFor(studio));
+    await failed.getByRole('button', { name: 'Try again' }).click();
+    await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor();
+    assert.equal(await page.locator('.settings-failed').count(), 0);
+    assert.equal((await callsNamed(page, 'get_settings')).length, 3);
+    await assertPagePolicy(page);
+  });
+
+  group.test('two outdated games update one at a time: the second starts only after the first one\'s final report', async ({ page, open, studio }) => {
+    await control(studio, '/__control/reset', {});
+    const { token } = await storedStudioSession(page, studio);
+    await outOfSeason(page);
+    await open('/', { shell: { answers: signedInAnswers(studio) } });
+
+    await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'the first start_sync');
+    assert.deepEqual((await callsNamed(page, 'start_sync'))[0].args, { gameId: 'moss-harbor', title: 'Moss Harbor', token, verify: false });
+    assert.equal((await dockProgress(page)).tidewright.phase, 'queued');
+
+    // Reports of a sync still running leave the queued game waiting.
+    for (const phase of ['preparing', 'downloading', 'installing']) {
+      await emit(page, 'sync-progress', report('moss-harbor', phase, { doneBytes: 500 }));
+      await until(async () => (await dockProgress(page))['moss-harbor']?.phase === phase, `the ${phase} report`);
+      await settle();
+      assert.equal((await callsNamed(page, 'start_sync')).length, 1, `after ${phase}`);
+    }
+
+    await page.evaluate((list) => window.__FAKE_SHELL__.answer('get_installed', { value: list }), installed({ ...OUTDATED, 'moss-harbor': '1.1.0' }));
+    await emit(page, 'sync-progress', report('moss-harbor', 'done', {
+      doneBytes: 1000, outcome: { kind: 'updated', version: '1.1.0', changed: 3, bytes: 1000 },
+    }));
+    await until(async () => (await callsNamed(page, 'start_sync')).length === 2, 'the second start_sync');
+    assert.deepEqual((await callsNamed(page, 'start_sync'))[1].args, { gameId: 'tidewright', title: 'Tidewright', token, verify: false });
+    // Announced once the installed list shows it.
+    await until(async () => (await toast(page).textContent()).startsWith('Moss Harbor is updated to 1.1.0 (3 changed files, '), 'the update toast');
+    await assertPagePolicy(page);
+  });
+
+  // The start's session check may still be on its way when the session ends on the page.
+  const SIGNED_OUT = [
+    { when: 'after the session check answered', holdCheck: false },
+    { when: 'while the session check is on its way', holdCheck: true },
+  ];
+  for (const { when, holdCheck } of SIGNED_OUT) {
+    group.test(`a report with code "signed_out" ${when} ends the session: the sign-in layout, no stored session, nothing more started`, async ({ page, open, studio }) => {
+      await control(studio, '/__control/reset', {});
+      if (holdCheck) await control(studio, '/__control/fault', { path: '/api/auth/me', kind: 'stall', at: 'headers' });
+      await storedStudioSession(page, studio);
+      await outOfSeason(page);
+      const checked = page.waitForResponse((r) => r.url().endsWith('/api/auth/me'), { timeout: 10_000 });
+      await open('/', { shell: { answers: signedInAnswers(studio) } });
+      await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'the first start_sync');
+      if (!holdCheck) assert.equal((await checked).status(), 200);
+      assert.notEqual(await page.evaluate(() => localStorage.getItem('qvx.session.v2')), null);
+
+      await emit(page, 'sync-progress', report('moss-harbor', 'error', { code: 'signed_out', message: 'Sign in again to download.' }));
+      await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor({ timeout: 5_000 });
+      if (holdCheck) {
+        // It answers for the session as it was when asked: signed in.
+        await control(studio, '/__control/unstall', {});
+        assert.equal((await checked).status(), 200);
+      }
+      await settle();
+      assert.equal(await page.locator('.app.gate-app [data-screen="SignInGate"]').count(), 1);
+      assert.equal(await page.locator('main.content').count(), 0);
+      assert.equal((await standInProps(page, 'SignInGate')).notice, 'Your session ended. Sign in again to continue downloading.');
+      assert.deepEqual(await page.evaluate(() => [localStorage.getItem('qvx.session.v2'), sessionStorage.getItem('qvx.session.v2')]), [null, null]);
+      assert.equal((await callsNamed(page, 'start_sync')).length, 1, 'the queued game waits for a sign-in');
+      await assertPagePolicy(page);
+    });
+  }
+
+  group.test('a newer launcher is announced once; while it downloads, running syncs are paused and no queued game starts', async ({ page, open, studio }) => {
+    await control(studio, '/__control/reset', {});
+    await storedStudioSession(page, studio);
+    await holdClockAt(page, JUNE);
+    await open('/', {
+      shell: {
+        answers: signedInAnswers(studio, {
+          'updater:check': { value: { version: '0.7.0', body: 'Faster starts.' } },
+          'updater:download_and_install': { hang: true },
+        }),
+      },
+    });
+    await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'the first start_sync');
+    await emit(page, 'sync-progress', report('moss-harbor', 'downloading', { doneBytes: 200, speedBps: 100 }));
+    await until(async () => (await dockProgress(page))['moss-harbor']?.phase === 'downloading', 'the download report');
+
+    // The first automatic check comes 8 s after start.
+    await page.clock.runFor(7_999);
+    assert.equal((await callsNamed(page, 'updater:check')).length, 0);
+    await page.clock.runFor(1);
+    await until(async () => (await callsNamed(page, 'updater:check')).length === 1, 'the first check');
+    const announcement = 'Quillmarsh Launcher 0.7.0 is available. Click “Update ready” at the top to install it.';
+    await until(async () => (await toast(page).textContent()) === announcement, 'the announcement');
+
+    // The next check, half an hour after start, finds the same version and says nothing;
+    // the clock stops right at it, so an announcement would still be on show.
+    await page.clock.runFor(30 * 60_000 - 8_000);
+    await until(async () => (await callsNamed(page, 'updater:check')).length === 2, 'the second check');
+    await settle();
+    assert.equal(await toast(page).textContent(), '');
+    assert.equal((await standInProps(page, 'TitleBar')).launcherUpdate.version, '0.7.0');
+
+    await page.locator('[data-screen="TitleBar"]').getByRole('button', { name: 'onUpdateLauncher' }).click();
+    await until(async () => (await callsNamed(page, 'updater:download_and_install')).length === 1, 'the launcher download');
+    let calls = await shellCalls(page);
+    const download = calls.findIndex((c) => c.name === 'updater:download_and_install');
+    assert.deepEqual(calls[download].args, { version: '0.7.0', channel: 'launcher-update-1' });
+    const pauses = calls.flatMap((c, i) => (c.name === 'pause_sync' ? [[i, c.args]] : []));
+    assert.deepEqual(pauses.map(([, args]) => args), [{ gameId: 'moss-harbor' }], 'only the running sync is paused');
+    assert.ok(pauses[0][0] < download, 'paused before the download begins');
+    assert.equal((await standInProps(page, 'TitleBar')).launcherUpdate.phase, 'downloading');
+
+    // The paused sync frees the runner, yet the queued game waits for the restart.
+    await emit(page, 'sync-progress', report('moss-harbor', 'paused', { doneBytes: 200 }));
+    await until(async () => (await dockProgress(page))['moss-harbor']?.phase === 'paused', 'the paused report');
+    await page.clock.runFor(5_000);
+    await settle();
+    calls = await shellCalls(page);
+    assert.equal(calls.filter((c) => c.name === 'start_sync').length, 1);
+    assert.equal((await dockProgress(page)).tidewright.phase, 'queued');
+    await assertPagePolicy(page);
+  });
+});
