@@ -1,4 +1,4 @@
-#include "platform/machine_id.h"
+#include "platform/machine_guid.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "lib/build_context.h"
+#include "app/build_config.h"
 
 #include <pthread.h>
 

@@ -6,7 +6,6 @@
 namespace qm {
 
 inline constexpr std::string_view kBuiltInServerUrl = QM_API_SERVER;
-inline constexpr std::string_view kUserAgent = "Quillmarsh-Launcher/0.6.0";
 inline constexpr std::string_view kDefaultInstallFolderName = "Quillmarsh Games";
 
 }  // namespace qm

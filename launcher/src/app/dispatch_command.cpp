@@ -1,18 +1,18 @@
-#include "lib/dispatch_command.h"
+#include "app/dispatch_command.h"
 
 #include <array>
 #include <cassert>
 #include <memory>
 #include <string_view>
 
-#include "lib/app_state.h"
-#include "lib/commands/args.h"
-#include "lib/commands/catalogue_commands.h"
-#include "lib/commands/launch_game.h"
-#include "lib/commands/local_commands.h"
-#include "lib/commands/settings_commands.h"
-#include "lib/runtime.h"
-#include "lib/sync_commands.h"
+#include "app/commands/args.h"
+#include "app/commands/catalogue_commands.h"
+#include "app/commands/launch_game.h"
+#include "app/commands/local_commands.h"
+#include "app/commands/settings_commands.h"
+#include "core/app_state.h"
+#include "core/worker_pool.h"
+#include "sync/sync_task.h"
 
 namespace qm {
 
@@ -20,6 +20,7 @@ namespace {
 
 using nlohmann::ordered_json;
 using shell::Responder;
+using sync::EmitEvent;
 
 // What the shell injects into a command: the state and a way to emit events.
 struct Invocation {
@@ -58,12 +59,6 @@ void answer_value(Responder& responder, Result<nlohmann::json> result) {
     }                                                 \
     auto decl = std::move(decl##_arg).value()
 
-// Until a command's body lands it answers this, after taking its arguments: it must not
-// pretend success meanwhile.
-void not_built_yet(const std::string& name, Responder& responder) {
-    responder.reject("The command " + name + " is not available in this build yet");
-}
-
 void cmd_get_settings(const std::string&, const nlohmann::json&, Responder& responder, Invocation& in) {
     responder.resolve_ordered(to_json(get_settings(*in.state)));
 }
@@ -86,23 +81,18 @@ void cmd_start_sync(const std::string& name, const nlohmann::json& args, Respond
     QM_ARG(title, args::required_text(name, args, "title"));
     QM_ARG(token, args::optional_text(name, args, "token"));
     QM_ARG(verify, args::optional_bool(name, args, "verify"));
-    const auto& sync = installed_sync_commands();
-    if (!sync.start_sync) return not_built_yet(name, responder);
-    answer(responder, sync.start_sync(in.state, in.emit, {std::move(game_id), std::move(title), std::move(token), verify}));
+    answer(responder,
+           sync::commands().start_sync(in.state, in.emit, {std::move(game_id), std::move(title), std::move(token), verify}));
 }
 
 void cmd_pause_sync(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {
     QM_ARG(game_id, args::required_text(name, args, "gameId"));
-    const auto& sync = installed_sync_commands();
-    if (!sync.pause_sync) return not_built_yet(name, responder);
-    answer(responder, sync.pause_sync(*in.state, game_id));
+    answer(responder, sync::commands().pause_sync(*in.state, game_id));
 }
 
 void cmd_cancel_sync(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {
     QM_ARG(game_id, args::required_text(name, args, "gameId"));
-    const auto& sync = installed_sync_commands();
-    if (!sync.cancel_sync) return not_built_yet(name, responder);
-    answer(responder, sync.cancel_sync(in.state, in.emit, game_id));
+    answer(responder, sync::commands().cancel_sync(in.state, in.emit, game_id));
 }
 
 void cmd_uninstall_game(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {

@@ -1,15 +1,15 @@
-#include "lib/run.h"
+#include "app/run.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
+#include "app/build_config.h"
+#include "app/dispatch_command.h"
+#include "app/setup_app.h"
+#include "app/update_fetch.h"
 #include "assets/embedded_assets.h"
-#include "lib/build_context.h"
-#include "lib/dispatch_command.h"
-#include "lib/http/http_client.h"
-#include "lib/setup_app.h"
-#include "lib/update_fetch.h"
+#include "core/http/http_client.h"
 #include "shell/shell.h"
 #include "shell/updater_plugin.h"
 

@@ -1,8 +1,8 @@
-#include "lib/setup_app.h"
+#include "app/setup_app.h"
 
-#include "lib/build_settings.h"
-#include "lib/json/json_file.h"
-#include "lib/state_files.h"
+#include "app/build_settings.h"
+#include "core/json/json_file.h"
+#include "core/state_files.h"
 #include "platform/path_text.h"
 
 namespace qm {

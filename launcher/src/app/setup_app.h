@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "lib/app_state.h"
+#include "core/app_state.h"
 #include "platform/result.h"
 #include "shell/shell.h"
 

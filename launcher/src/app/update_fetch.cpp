@@ -1,4 +1,4 @@
-#include "lib/update_fetch.h"
+#include "app/update_fetch.h"
 
 #include <charconv>
 #include <utility>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "lib/http/http_client.h"
+#include "core/http/http_client.h"
 #include "platform/result.h"
 #include "shell/update_transport.h"
 

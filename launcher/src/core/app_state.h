@@ -8,10 +8,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "lib/http/http_client.h"
-#include "lib/installed_game.h"
-#include "lib/settings.h"
-#include "lib/sync_control.h"
+#include "core/http/http_client.h"
+#include "core/installed_game.h"
+#include "core/settings.h"
+#include "core/sync_control.h"
 
 namespace qm {
 

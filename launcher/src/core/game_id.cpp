@@ -1,4 +1,4 @@
-#include "lib/game_id.h"
+#include "core/game_id.h"
 
 #include <algorithm>
 

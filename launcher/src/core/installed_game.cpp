@@ -1,9 +1,9 @@
-#include "lib/installed_game.h"
+#include "core/installed_game.h"
 
 #include <array>
 #include <optional>
 
-#include "lib/json/record_reader.h"
+#include "core/json/record_reader.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
-#include "lib/relative_path.h"
+#include "core/relative_path.h"
 
-#include "lib/ascii_case.h"
-#include "lib/metadata_folder.h"
+#include "core/ascii_case.h"
+#include "core/metadata_folder.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
-#include "lib/commands/session_token.h"
+#include "core/session_token.h"
 
-#include "lib/text/unicode_space.h"
+#include "core/text/unicode_space.h"
 
 namespace qm {
 

@@ -1,8 +1,8 @@
-#include "lib/settings.h"
+#include "core/settings.h"
 
 #include <array>
 
-#include "lib/json/record_reader.h"
+#include "core/json/record_reader.h"
 
 namespace qm {
 

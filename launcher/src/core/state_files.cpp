@@ -1,4 +1,4 @@
-#include "lib/state_files.h"
+#include "core/state_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "lib/json/json_file.h"
+#include "core/json/json_file.h"
 #include "platform/path_text.h"
 
 namespace qm {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "lib/app_state.h"
+#include "core/app_state.h"
 #include "platform/result.h"
 
 namespace qm {

@@ -1,4 +1,4 @@
-#include "lib/runtime.h"
+#include "core/worker_pool.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,5 +1,5 @@
-// The asynchronous runtime: worker threads for network commands and sync tasks, created on
-// first use and kept for the life of the process.
+// The worker threads of network commands and sync tasks, created on first use and kept for
+// the life of the process.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "sync/game_tree.h"
+#include "sync/link_safe_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "lib/build_settings.h"
-#include "lib/setup_app.h"
-#include "lib/state_files.h"
+#include "app/build_settings.h"
+#include "app/setup_app.h"
+#include "core/state_files.h"
 #include "temp_folder.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 #include <functional>
 #include <string>
 
-#include "lib/commands/catalogue_commands.h"
+#include "app/commands/catalogue_commands.h"
 #include "network_command_test.h"
 
 namespace qm {

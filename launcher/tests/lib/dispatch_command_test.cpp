@@ -1,7 +1,7 @@
 #include <atomic>
 #include <thread>
 
-#include "lib/commands/args.h"
+#include "app/commands/args.h"
 #include "recording_responder.h"
 #include "temp_folder.h"
 
@@ -72,8 +72,8 @@ TEST(CommandArguments, SettingsAreReadByTheRecordRules) {
 }  // namespace
 }  // namespace qm
 
-#include "lib/dispatch_command.h"
-#include "lib/setup_app.h"
+#include "app/dispatch_command.h"
+#include "app/setup_app.h"
 #include "shell/shell.h"
 #include "test_app.h"
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "lib/installed_game.h"
-#include "lib/json/json_file.h"
-#include "lib/settings.h"
-#include "lib/state_files.h"
+#include "core/installed_game.h"
+#include "core/json/json_file.h"
+#include "core/settings.h"
+#include "core/state_files.h"
 #include "temp_folder.h"
 
 namespace qm {

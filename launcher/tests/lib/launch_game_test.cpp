@@ -4,8 +4,8 @@
 #include <functional>
 #include <thread>
 
-#include "lib/commands/launch_game.h"
-#include "lib/commands/machine_id.h"
+#include "app/commands/launch_game.h"
+#include "app/commands/machine_id.h"
 #include "network_command_test.h"
 
 namespace qm {

@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "lib/commands/local_commands.h"
-#include "lib/state_files.h"
+#include "app/commands/local_commands.h"
+#include "core/game_folder.h"
+#include "core/state_files.h"
 #include "state_fixture.h"
 
 namespace qm {

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "lib/commands/machine_id.h"
+#include "app/commands/machine_id.h"
 #include "temp_folder.h"
 
 namespace qm {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "http/studio_test.h"
-#include "lib/setup_app.h"
+#include "app/setup_app.h"
 #include "temp_folder.h"
 
 namespace qm::testing {

@@ -1,7 +1,7 @@
 // The network commands as the page calls them: through the dispatcher, answered from tasks.
 #include <optional>
 
-#include "lib/dispatch_command.h"
+#include "app/dispatch_command.h"
 #include "network_command_test.h"
 #include "recording_responder.h"
 #include "shell/shell.h"

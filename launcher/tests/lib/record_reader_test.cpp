@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/installed_game.h"
-#include "lib/settings.h"
+#include "core/installed_game.h"
+#include "core/settings.h"
 #include "../one_edit_away.h"
 
 namespace qm {

@@ -1,8 +1,8 @@
 #include <sys/stat.h>
 
-#include "lib/build_settings.h"
-#include "lib/commands/settings_commands.h"
-#include "lib/state_files.h"
+#include "app/build_settings.h"
+#include "app/commands/settings_commands.h"
+#include "core/state_files.h"
 #include "state_fixture.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "lib/commands/catalogue_commands.h"
-#include "lib/commands/site_address.h"
+#include "app/commands/catalogue_commands.h"
+#include "app/commands/site_address.h"
 #include "network_command_test.h"
 
 namespace qm {

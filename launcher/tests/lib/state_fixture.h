@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "lib/setup_app.h"
+#include "app/setup_app.h"
 #include "temp_folder.h"
 
 namespace qm::testing {

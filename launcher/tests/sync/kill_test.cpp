@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/state_files.h"
+#include "core/state_files.h"
 #include "sync_harness.h"
 #include "watchdog.h"
 

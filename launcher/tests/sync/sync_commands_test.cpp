@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "lib/commands/session_token.h"
+#include "core/session_token.h"
 #include "sync/sync_task.h"
 #include "sync_harness.h"
 #include "watchdog.h"

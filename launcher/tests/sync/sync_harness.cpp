@@ -7,8 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include "lib/http/client_config.h"
-#include "lib/state_files.h"
+#include "core/http/client_config.h"
+#include "core/state_files.h"
 #include "sync/file_hash.h"
 #include "sync/sync_task.h"
 

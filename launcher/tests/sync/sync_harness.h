@@ -16,10 +16,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "lib/app_state.h"
-#include "lib/sync_commands.h"
+#include "core/app_state.h"
 #include "studio.h"
 #include "sync/sync_environment.h"
+#include "sync/sync_task.h"
 
 namespace qm::sync::testing {
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/ascii_case.h"
+#include "core/ascii_case.h"
 
-#include "lib/state_files.h"
+#include "core/state_files.h"
 #include "sync/manifest.h"
 #include "sync/verified_cache.h"
 #include "sync_harness.h"

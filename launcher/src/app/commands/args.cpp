@@ -1,6 +1,6 @@
-#include "lib/commands/args.h"
+#include "app/commands/args.h"
 
-#include "lib/json/strict_json.h"
+#include "core/json/strict_json.h"
 
 namespace qm::args {
 

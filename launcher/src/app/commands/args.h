@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/settings.h"
+#include "core/settings.h"
 #include "platform/result.h"
 
 namespace qm::args {

@@ -1,15 +1,15 @@
-#include "lib/commands/catalogue_commands.h"
+#include "app/commands/catalogue_commands.h"
 
 #include <curl/curl.h>
 
 #include <memory>
 #include <utility>
 
-#include "lib/commands/passed_on_json.h"
-#include "lib/commands/server_exchange.h"
-#include "lib/commands/session_token.h"
-#include "lib/http/status_text.h"
-#include "lib/game_id.h"
+#include "app/commands/passed_on_json.h"
+#include "app/commands/server_exchange.h"
+#include "core/game_id.h"
+#include "core/http/status_text.h"
+#include "core/session_token.h"
 
 namespace qm {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/app_state.h"
+#include "core/app_state.h"
 #include "platform/result.h"
 
 namespace qm {

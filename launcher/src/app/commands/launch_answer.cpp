@@ -1,8 +1,8 @@
-#include "lib/commands/launch_answer.h"
+#include "app/commands/launch_answer.h"
 
 #include <algorithm>
 
-#include "lib/http/status_text.h"
+#include "core/http/status_text.h"
 
 namespace qm {
 

@@ -1,14 +1,14 @@
-#include "lib/commands/launch_game.h"
+#include "app/commands/launch_game.h"
 
 #include <system_error>
 #include <utility>
 
-#include "lib/commands/launch_answer.h"
-#include "lib/commands/machine_id.h"
-#include "lib/commands/server_exchange.h"
-#include "lib/commands/session_token.h"
-#include "lib/game_id.h"
-#include "lib/relative_path.h"
+#include "app/commands/launch_answer.h"
+#include "app/commands/machine_id.h"
+#include "app/commands/server_exchange.h"
+#include "core/game_id.h"
+#include "core/relative_path.h"
+#include "core/session_token.h"
 #include "platform/spawn.h"
 
 namespace qm {

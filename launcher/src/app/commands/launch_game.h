@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/app_state.h"
-#include "platform/machine_id.h"
+#include "core/app_state.h"
+#include "platform/machine_guid.h"
 #include "platform/result.h"
 
 namespace qm {

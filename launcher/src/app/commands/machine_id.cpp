@@ -1,4 +1,4 @@
-#include "lib/commands/machine_id.h"
+#include "app/commands/machine_id.h"
 
 #include <openssl/evp.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "lib/text/unicode_space.h"
-#include "platform/machine_id.h"
+#include "core/text/unicode_space.h"
+#include "platform/machine_guid.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "lib/commands/passed_on_json.h"
+#include "app/commands/passed_on_json.h"
 
 namespace qm {
 

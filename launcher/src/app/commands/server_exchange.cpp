@@ -1,4 +1,4 @@
-#include "lib/commands/server_exchange.h"
+#include "app/commands/server_exchange.h"
 
 #include <utility>
 

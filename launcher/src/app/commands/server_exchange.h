@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "lib/http/http_client.h"
+#include "core/http/http_client.h"
 #include "platform/result.h"
 
 namespace qm {

@@ -1,8 +1,8 @@
-#include "lib/commands/settings_commands.h"
+#include "app/commands/settings_commands.h"
 
-#include "lib/build_settings.h"
-#include "lib/json/json_file.h"
-#include "lib/text/unicode_space.h"
+#include "app/build_settings.h"
+#include "core/json/json_file.h"
+#include "core/text/unicode_space.h"
 #include "platform/path_text.h"
 
 namespace qm {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/app_state.h"
+#include "core/app_state.h"
 #include "platform/result.h"
 
 namespace qm {

@@ -1,10 +1,10 @@
-#include "lib/commands/site_address.h"
+#include "app/commands/site_address.h"
 
 #include <curl/curl.h>
 
 #include <memory>
 
-#include "lib/url/web_address.h"
+#include "core/url/web_address.h"
 
 namespace qm {
 

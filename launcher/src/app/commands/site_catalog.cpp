@@ -1,10 +1,10 @@
 #include <utility>
 
-#include "lib/commands/catalogue_commands.h"
-#include "lib/commands/server_exchange.h"
-#include "lib/commands/site_address.h"
-#include "lib/http/status_text.h"
-#include "lib/http/http_error.h"
+#include "app/commands/catalogue_commands.h"
+#include "app/commands/server_exchange.h"
+#include "app/commands/site_address.h"
+#include "core/http/http_error.h"
+#include "core/http/status_text.h"
 #include "platform/path_text.h"
 
 namespace qm {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <utility>
 
-#include "lib/http/client_config.h"
-#include "lib/http/curl_handles.h"
-#include "lib/http/lane_pool.h"
-#include "lib/http/root_store.h"
+#include "core/http/client_config.h"
+#include "core/http/curl_handles.h"
+#include "core/http/lane_pool.h"
+#include "core/http/root_store.h"
 
 namespace qm::http {
 

@@ -1,4 +1,4 @@
-#include "lib/http/curl_handles.h"
+#include "core/http/curl_handles.h"
 
 #include <curl/curl.h>
 
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "lib/http/http_error.h"
+#include "core/http/http_error.h"
 
 namespace qm::http::curl {
 namespace {

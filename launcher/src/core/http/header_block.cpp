@@ -1,4 +1,4 @@
-#include "lib/http/header_block.h"
+#include "core/http/header_block.h"
 
 #include <algorithm>
 #include <string>

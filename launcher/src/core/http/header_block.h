@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "lib/http/request.h"
+#include "core/http/request.h"
 
 namespace qm::http {
 

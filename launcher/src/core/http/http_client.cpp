@@ -1,10 +1,10 @@
-#include "lib/http/http_client.h"
+#include "core/http/http_client.h"
 
 #include <utility>
 
-#include "lib/http/client_core.h"
-#include "lib/http/request_checks.h"
-#include "lib/http/transfer.h"
+#include "core/http/client_core.h"
+#include "core/http/request_checks.h"
+#include "core/http/transfer.h"
 
 namespace qm::http {
 

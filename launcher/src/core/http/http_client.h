@@ -10,10 +10,10 @@
 #include <cstddef>
 #include <memory>
 
-#include "lib/http/client_config.h"
-#include "lib/http/http_error.h"
-#include "lib/http/request.h"
-#include "lib/http/response.h"
+#include "core/http/client_config.h"
+#include "core/http/http_error.h"
+#include "core/http/request.h"
+#include "core/http/response.h"
 #include "platform/result.h"
 
 namespace qm::http {

@@ -1,4 +1,4 @@
-#include "lib/http/http_error.h"
+#include "core/http/http_error.h"
 
 #include <utility>
 

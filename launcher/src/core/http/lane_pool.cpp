@@ -1,4 +1,4 @@
-#include "lib/http/lane_pool.h"
+#include "core/http/lane_pool.h"
 
 #include <utility>
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "lib/http/curl_handles.h"
+#include "core/http/curl_handles.h"
 #include "platform/result.h"
 
 namespace qm::http {

@@ -1,9 +1,9 @@
-#include "lib/http/request_checks.h"
+#include "core/http/request_checks.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "lib/http/http_error.h"
+#include "core/http/http_error.h"
 
 namespace qm::http {
 namespace {

@@ -1,7 +1,7 @@
 // What the client refuses before it sends anything.
 #pragma once
 
-#include "lib/http/request.h"
+#include "core/http/request.h"
 #include "platform/result.h"
 
 namespace qm::http {

@@ -1,10 +1,10 @@
-#include "lib/http/response.h"
+#include "core/http/response.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "lib/http/http_error.h"
-#include "lib/http/transfer.h"
+#include "core/http/http_error.h"
+#include "core/http/transfer.h"
 
 namespace qm::http {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/http/request.h"
+#include "core/http/request.h"
 #include "platform/result.h"
 
 namespace qm::http {

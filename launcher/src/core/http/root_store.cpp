@@ -1,4 +1,4 @@
-#include "lib/http/root_store.h"
+#include "core/http/root_store.h"
 
 #include <openssl/err.h>
 #include <openssl/pem.h>

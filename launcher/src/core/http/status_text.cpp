@@ -1,4 +1,4 @@
-#include "lib/http/status_text.h"
+#include "core/http/status_text.h"
 
 #include <string_view>
 

@@ -1,11 +1,11 @@
-#include "lib/http/transfer.h"
+#include "core/http/transfer.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "lib/http/http_error.h"
+#include "core/http/http_error.h"
 
 namespace qm::http {
 

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "lib/http/client_core.h"
-#include "lib/http/header_block.h"
-#include "lib/http/request.h"
+#include "core/http/client_core.h"
+#include "core/http/header_block.h"
+#include "core/http/request.h"
 #include "platform/result.h"
 
 namespace qm::http {

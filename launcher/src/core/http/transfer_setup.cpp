@@ -3,8 +3,8 @@
 #include <curl/curl.h>
 #include <sys/socket.h>
 
-#include "lib/http/http_error.h"
-#include "lib/http/transfer.h"
+#include "core/http/http_error.h"
+#include "core/http/transfer.h"
 
 namespace qm::http {
 

@@ -1,4 +1,4 @@
-#include "lib/json/json_file.h"
+#include "core/json/json_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "lib/json/plain_bytes.h"
+#include "core/json/plain_bytes.h"
 #include "platform/path_text.h"
 
 namespace qm::json {

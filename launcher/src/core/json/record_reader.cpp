@@ -1,4 +1,4 @@
-#include "lib/json/record_reader.h"
+#include "core/json/record_reader.h"
 
 namespace qm::json {
 

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "lib/json/strict_json.h"
+#include "core/json/strict_json.h"
 #include "platform/result.h"
 
 namespace qm::json {

@@ -1,4 +1,4 @@
-#include "lib/json/strict_json.h"
+#include "core/json/strict_json.h"
 
 #include <algorithm>
 #include <memory>

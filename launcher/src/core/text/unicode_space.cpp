@@ -1,4 +1,4 @@
-#include "lib/text/unicode_space.h"
+#include "core/text/unicode_space.h"
 
 #include <array>
 #include <cstddef>

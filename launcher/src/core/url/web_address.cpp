@@ -1,4 +1,4 @@
-#include "lib/url/web_address.h"
+#include "core/url/web_address.h"
 
 #include <curl/curl.h>
 

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "lib/http/client_config.h"
+#include "core/http/client_config.h"
 
 namespace qm::http {
 namespace {

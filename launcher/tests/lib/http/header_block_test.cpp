@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/http/header_block.h"
+#include "core/http/header_block.h"
 
 namespace qm::http {
 namespace {

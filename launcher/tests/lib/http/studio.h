@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/http/http_client.h"
+#include "core/http/http_client.h"
 #include "platform/result.h"
 
 namespace qm::http::testing {
