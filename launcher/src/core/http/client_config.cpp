@@ -1,4 +1,4 @@
-#include "lib/http/client_config.h"
+#include "core/http/client_config.h"
 
 namespace qm::http {
 
@@ -6,7 +6,7 @@ using namespace std::chrono_literals;
 
 ClientConfig launcher_client_config() {
     return ClientConfig{
-        .user_agent = "Quillmarsh-Launcher/0.6.0",
+        .user_agent = "Quillmarsh-Launcher/" QM_VERSION,
         .connect_timeout = 15s,
         .read_timeout = 30s,
         .max_redirects = 10,
