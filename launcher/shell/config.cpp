@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "shell/context.h"
+#include "shell/config.h"
 
 namespace qm::shell {
 
@@ -156,39 +156,39 @@ Result<std::map<std::string, std::set<std::string>>> read_grants(const json& sec
 
 }  // namespace
 
-Result<Context> parse_context(std::string_view config_json, AssetTable assets, DevSources dev) {
+Result<Config> parse_config(std::string_view config_json, AssetTable assets, DevSources dev) {
     json config = json::parse(config_json, nullptr, /*allow_exceptions=*/false);
     if (config.is_discarded()) return invalid("text", "is not valid JSON");
     if (!config.is_object()) return invalid("text", "must be a JSON object");
 
-    Context context;
-    QM_TRY(context.product_name, text_at(config, "", "productName"));
-    QM_TRY(context.version, text_at(config, "", "version"));
-    QM_TRY(context.identifier, text_at(config, "", "identifier"));
-    if (!is_reverse_domain(context.identifier))
+    Config parsed;
+    QM_TRY(parsed.product_name, text_at(config, "", "productName"));
+    QM_TRY(parsed.version, text_at(config, "", "version"));
+    QM_TRY(parsed.identifier, text_at(config, "", "identifier"));
+    if (!is_reverse_domain(parsed.identifier))
         return invalid("identifier", "must be a reverse-domain name such as com.example.launcher");
 
     QM_TRY(const json* app, member(config, "", "app"));
     if (!app->is_object()) return invalid("app", "must be an object");
     QM_TRY(const json* windows, member(*app, "app", "windows"));
     if (!windows->is_array() || windows->size() != 1) return invalid("app.windows", "must list exactly one window");
-    QM_TRY(context.window, read_window((*windows)[0], "app.windows[0]"));
+    QM_TRY(parsed.window, read_window((*windows)[0], "app.windows[0]"));
 
     QM_TRY(const json* security, member(*app, "app", "security"));
     if (!security->is_object()) return invalid("app.security", "must be an object");
-    QM_TRY(context.csp, read_policy(*security, dev));
-    QM_TRY(context.grants, read_grants(*security));
+    QM_TRY(parsed.csp, read_policy(*security, dev));
+    QM_TRY(parsed.grants, read_grants(*security));
 
-    context.updater = nullptr;
+    parsed.updater = nullptr;
     if (auto plugins = config.find("plugins"); plugins != config.end()) {
         if (!plugins->is_object()) return invalid("plugins", "must be an object");
         if (auto updater = plugins->find("updater"); updater != plugins->end()) {
             if (!updater->is_object()) return invalid("plugins.updater", "must be an object");
-            context.updater = *updater;
+            parsed.updater = *updater;
         }
     }
-    context.assets = std::move(assets);
-    return context;
+    parsed.assets = std::move(assets);
+    return parsed;
 }
 
 }  // namespace qm::shell

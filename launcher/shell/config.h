@@ -43,7 +43,7 @@ struct Icon {
 // Whether the local development sources stay in the policy.
 enum class DevSources { Keep, Drop };
 
-struct Context {
+struct Config {
     std::string product_name;
     std::string version;
     std::string identifier;
@@ -59,11 +59,11 @@ struct Context {
 // A PNG as the window's default icon, 32-bit RGBA; none when it cannot be read.
 std::optional<Icon> decode_png_icon(std::span<const unsigned char> png);
 
-// Reads the shell configuration file's JSON text into a context that owns the asset table.
-Result<Context> parse_context(std::string_view config_json, AssetTable assets, DevSources dev);
+// Reads the shell configuration file's JSON text; the result owns the asset table.
+Result<Config> parse_config(std::string_view config_json, AssetTable assets, DevSources dev);
 
 // The policy for a page: the directives joined by "; ", with the asset table's script
 // hashes and the page's own inline-script hashes added to script-src.
-std::string content_security_policy(const Context& context, std::string_view page);
+std::string content_security_policy(const Config& config, std::string_view page);
 
 }  // namespace qm::shell

@@ -1,9 +1,9 @@
-#include "shell/asset_scheme_gtk.h"
+#include "shell/gtk/asset_scheme_gtk.h"
 
 #include <string>
 
 #include "shell/app_origin.h"
-#include "shell/g_ref.h"
+#include "shell/gtk/g_ref.h"
 
 namespace qm::shell {
 
@@ -35,17 +35,17 @@ void not_found(WebKitURISchemeRequest* request) {
 
 void serve(WebKitURISchemeRequest* request, gpointer data) {
     auto core = static_cast<std::weak_ptr<AppHandle::Core>*>(data)->lock();
-    if (!core || !core->context) return not_found(request);
-    const Context& context = *core->context;
+    if (!core || !core->config) return not_found(request);
+    const Config& config = *core->config;
 
     GRef<GUri> uri =
         GRef<GUri>::adopt(g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr));
     const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
     if (host == nullptr || g_ascii_strcasecmp(host, std::string(kAppHost).c_str()) != 0) return not_found(request);
     std::string path = g_uri_get_path(uri.get());
-    if (path.empty() || path == "/") path = "/" + context.window.url;
+    if (path.empty() || path == "/") path = "/" + config.window.url;
 
-    const Asset* asset = context.assets.find(path);
+    const Asset* asset = config.assets.find(path);
     if (asset == nullptr) return not_found(request);
     auto body = decode_asset(*asset);
     if (!body) {
@@ -53,7 +53,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
         return finish(request, SOUP_STATUS_INTERNAL_SERVER_ERROR, "Internal Server Error", "", "text/plain", "");
     }
     // Only documents carry a policy; it governs everything the document loads.
-    std::string policy = path.ends_with(".html") ? content_security_policy(context, path) : std::string();
+    std::string policy = path.ends_with(".html") ? content_security_policy(config, path) : std::string();
     finish(request, SOUP_STATUS_OK, "OK", std::move(body).value(), content_type_for(path), policy);
 }
 

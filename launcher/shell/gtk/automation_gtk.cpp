@@ -1,4 +1,4 @@
-#include "shell/automation_gtk.h"
+#include "shell/gtk/automation_gtk.h"
 
 #include <cstdio>
 

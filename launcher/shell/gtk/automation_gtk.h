@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/g_ref.h"
+#include "shell/gtk/g_ref.h"
 
 namespace qm::shell {
 

@@ -1,6 +1,6 @@
 #include "shell/builtin_groups.h"
 
-#include "shell/runtime_gtk.h"
+#include "shell/gtk/runtime_gtk.h"
 
 namespace qm::shell {
 
@@ -8,7 +8,7 @@ namespace {
 
 bool app_operation(Runtime& runtime, std::string_view operation, Responder& responder) {
     if (operation != "version") return false;
-    responder.resolve(runtime.context().version);
+    responder.resolve(runtime.config().version);
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "shell/app_core.h"
-#include "shell/g_ref.h"
-#include "shell/runtime_gtk.h"
+#include "shell/gtk/g_ref.h"
+#include "shell/gtk/runtime_gtk.h"
 
 namespace qm::shell {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/context.h"
+#include "shell/config.h"
 
 namespace qm::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/ipc_host_gtk.h"
+#include "shell/gtk/ipc_host_gtk.h"
 
 #include <memory>
 

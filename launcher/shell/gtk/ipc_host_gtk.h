@@ -10,7 +10,7 @@
 
 #include "shell/call_gate.h"
 #include "shell/event_queue.h"
-#include "shell/g_ref.h"
+#include "shell/gtk/g_ref.h"
 
 namespace qm::shell {
 

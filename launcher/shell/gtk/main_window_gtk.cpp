@@ -1,4 +1,4 @@
-#include "shell/main_window_gtk.h"
+#include "shell/gtk/main_window_gtk.h"
 
 #include <utility>
 

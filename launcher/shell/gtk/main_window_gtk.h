@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/context.h"
-#include "shell/g_ref.h"
-#include "shell/resize_border_gtk.h"
+#include "shell/config.h"
+#include "shell/gtk/g_ref.h"
+#include "shell/gtk/resize_border_gtk.h"
 
 namespace qm::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/resize_border_gtk.h"
+#include "shell/gtk/resize_border_gtk.h"
 
 namespace qm::shell {
 

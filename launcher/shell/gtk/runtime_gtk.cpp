@@ -1,13 +1,14 @@
-#include "shell/runtime_gtk.h"
+#include "shell/gtk/runtime_gtk.h"
 
 #include <gtk/gtk.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "shell/app_origin.h"
 #include "shell/builtin_groups.h"
+#include "shell/end_process.h"
+#include "shell/gate_wiring.h"
 #include "shell/page_script.h"
 
 namespace qm::shell {
@@ -31,7 +32,7 @@ gboolean start(gpointer data) {
     auto& core = **static_cast<std::shared_ptr<AppHandle::Core>*>(data);
     auto runtime = Runtime::create(core);
     if (!runtime) fail_start("Failed to create the window: " + runtime.error().message);
-    core.runtime = std::move(runtime).value();
+    core.runtime.reset(std::move(runtime).value().release());
     if (core.setup) {
         AppHandle app(core.shared_from_this());
         auto ready = core.setup(app);
@@ -51,16 +52,17 @@ Result<std::unique_ptr<Runtime>> Runtime::create(AppHandle::Core& core) {
     Automation automation = automation_requested();
     QM_TRY(runtime->web_context_, make_web_context(core.weak_from_this()));
     runtime->window_ =
-        std::make_unique<MainWindow>(core.context->window, core.context->default_icon, [] { gtk_main_quit(); });
+        std::make_unique<MainWindow>(core.config->window, core.config->default_icon, [] { gtk_main_quit(); });
 #ifdef QM_AUTOMATION
     const std::string_view extra_scripts[] = {csp_violation_recorder_script()};
 #else
     const std::span<const std::string_view> extra_scripts;
 #endif
-    runtime->ipc_ = std::make_unique<IpcHost>(core.page_script, extra_scripts, runtime->make_gate());
+    runtime->ipc_ =
+        std::make_unique<IpcHost>(core.page_script, extra_scripts, make_gate(core, builtin_groups(*runtime)));
     // The view is the window's only content, so closing it closes the launcher.
     runtime->view_ =
-        std::make_unique<WebView>(runtime->web_context_.get(), runtime->ipc_->content(), core.context->window,
+        std::make_unique<WebView>(runtime->web_context_.get(), runtime->ipc_->content(), core.config->window,
                                   automation, [window = runtime->window_.get()] { window->close(); });
     runtime->ipc_->attach(runtime->view_->gtk());
     runtime->load_changed_ =
@@ -68,10 +70,12 @@ Result<std::unique_ptr<Runtime>> Runtime::create(AppHandle::Core& core) {
     runtime->window_->set_content(GTK_WIDGET(runtime->view_->gtk()));
 #ifdef QM_AUTOMATION
     runtime->automation_ = std::make_unique<AutomationHook>(runtime->web_context_.get(), runtime->view_->gtk(),
-                                                            core.context->product_name, core.context->version);
+                                                            core.config->product_name, core.config->version);
 #endif
     return runtime;
 }
+
+void RuntimeDeleter::operator()(Runtime* runtime) const { delete runtime; }
 
 Runtime::~Runtime() {
     load_changed_.disconnect();
@@ -84,35 +88,10 @@ Runtime::~Runtime() {
     ipc_.reset();
 }
 
-CallGate Runtime::make_gate() {
-    auto commands = [this](const std::string& name, nlohmann::json args, Responder& responder) {
-        if (!core_.commands) return false;
-        Call call{name, std::move(args), std::move(responder)};
-        bool handled = core_.commands(call, handle());
-        // An unknown command leaves the responder to the gate, which answers "not found".
-        if (!handled) responder = std::move(call.responder);
-        return handled;
-    };
-    auto groups = builtin_groups(*this);
-    for (const auto& plugin : core_.plugins) {
-        Plugin* route = plugin.get();
-        groups[std::string(route->group())] = [this, route](std::string_view operation, const nlohmann::json& args,
-                                                            Responder& responder) {
-            return route->handle(operation, args, responder, handle());
-        };
-    }
-    std::set<std::string> granted;
-    if (auto found = core_.context->grants.find(core_.context->window.label); found != core_.context->grants.end())
-        granted = found->second;
-    return CallGate(core_.key.value(), std::move(granted), std::move(commands), std::move(groups));
-}
-
-void Runtime::load_page() { webkit_web_view_load_uri(view_->gtk(), app_url(core_.context->window.url).c_str()); }
+void Runtime::load_page() { webkit_web_view_load_uri(view_->gtk(), app_url(core_.config->window.url).c_str()); }
 
 void Runtime::drain_events() {
-    for (const PendingEvent& event : core_.events.take_all()) {
-        if (listeners_.any_for(event.name)) deliver_event(view_->gtk(), event);
-    }
+    for (const PendingEvent& event : events_to_deliver(core_.events, listeners_)) deliver_event(view_->gtk(), event);
 }
 
 void Runtime::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
@@ -145,12 +124,6 @@ void run_main_loop(std::shared_ptr<AppHandle::Core> core) {
                     [](gpointer data) { delete static_cast<std::shared_ptr<AppHandle::Core>*>(data); });
     gtk_main();
     end_process(0);
-}
-
-void end_process(int code) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(code);
 }
 
 }  // namespace qm::shell

@@ -6,11 +6,11 @@
 
 #include "shell/app_core.h"
 #include "shell/event_listeners.h"
-#include "shell/ipc_host_gtk.h"
-#include "shell/main_window_gtk.h"
-#include "shell/web_view_gtk.h"
+#include "shell/gtk/ipc_host_gtk.h"
+#include "shell/gtk/main_window_gtk.h"
+#include "shell/gtk/web_view_gtk.h"
 #ifdef QM_AUTOMATION
-#include "shell/automation_gtk.h"
+#include "shell/gtk/automation_gtk.h"
 #endif
 
 namespace qm::shell {
@@ -26,7 +26,7 @@ public:
     void load_page();
     void drain_events();
 
-    const Context& context() const { return *core_.context; }
+    const Config& config() const { return *core_.config; }
     MainWindow& window() { return *window_; }
     WebView& web_view() { return *view_; }
     EventListeners& listeners() { return listeners_; }
@@ -34,7 +34,6 @@ public:
 
 private:
     explicit Runtime(AppHandle::Core& core) : core_(core) {}
-    CallGate make_gate();
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
 
     AppHandle::Core& core_;  // owns this runtime
@@ -48,12 +47,5 @@ private:
 #endif
     SignalConnection load_changed_;
 };
-
-// Runs GTK's main loop on the calling thread for the rest of the process's life.
-[[noreturn]] void run_main_loop(std::shared_ptr<AppHandle::Core> core);
-
-// Ends the process at once: nothing of the launcher runs at exit, every file it keeps is
-// written when it changes.
-[[noreturn]] void end_process(int code);
 
 }  // namespace qm::shell

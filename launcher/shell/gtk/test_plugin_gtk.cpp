@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shell/app_core.h"
-#include "shell/runtime_gtk.h"
+#include "shell/gtk/runtime_gtk.h"
 #include "shell/test_plugin.h"
 
 namespace qm::shell {

@@ -1,17 +1,17 @@
-#include "shell/web_view_gtk.h"
+#include "shell/gtk/web_view_gtk.h"
 
 #include <filesystem>
 #include <string>
 
 #include "platform/known_folders.h"
 #include "shell/app_origin.h"
-#include "shell/asset_scheme_gtk.h"
+#include "shell/gtk/asset_scheme_gtk.h"
 
 namespace qm::shell {
 
 Result<GRef<WebKitWebContext>> make_web_context(std::weak_ptr<AppHandle::Core> core) {
     auto owner = core.lock();
-    const std::string& identifier = owner->context->identifier;
+    const std::string& identifier = owner->config->identifier;
     QM_TRY(auto data, platform::data_dir());
     QM_TRY(auto cache, platform::cache_dir());
     std::string data_dir = (data / identifier / "webview").string();

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "shell/app_core.h"
-#include "shell/g_ref.h"
-#include "shell/main_window_gtk.h"
+#include "shell/gtk/g_ref.h"
+#include "shell/gtk/main_window_gtk.h"
 
 namespace qm::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/base64_text.h"
+#include "shell/updater/base64_text.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "shell/executable_swap.h"
+#include "shell/updater/executable_swap.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

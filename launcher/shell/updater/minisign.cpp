@@ -1,4 +1,4 @@
-#include "shell/minisign.h"
+#include "shell/updater/minisign.h"
 
 #include <sodium.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/base64_text.h"
+#include "shell/updater/base64_text.h"
 
 namespace qm::shell {
 

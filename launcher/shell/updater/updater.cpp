@@ -1,10 +1,10 @@
-#include "shell/updater.h"
+#include "shell/updater/updater.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "shell/base64_text.h"
-#include "shell/executable_swap.h"
+#include "shell/updater/base64_text.h"
+#include "shell/updater/executable_swap.h"
 
 namespace qm::shell {
 

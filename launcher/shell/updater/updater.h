@@ -16,10 +16,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/result.h"
-#include "shell/minisign.h"
-#include "shell/semver.h"
-#include "shell/update_feed.h"
-#include "shell/update_transport.h"
+#include "shell/updater/minisign.h"
+#include "shell/updater/semver.h"
+#include "shell/updater/update_feed.h"
+#include "shell/updater/update_transport.h"
 
 namespace qm::shell {
 

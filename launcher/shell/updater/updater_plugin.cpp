@@ -1,11 +1,11 @@
-#include "shell/updater_plugin.h"
+#include "shell/updater/updater_plugin.h"
 
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "platform/executable_path.h"
-#include "shell/updater.h"
+#include "shell/updater/updater.h"
 
 namespace qm::shell {
 
@@ -71,10 +71,10 @@ public:
 
 private:
     Result<UpdaterSettings> settings(const AppHandle& app) const {
-        if (executable_) return read_updater_settings(app.context().updater, app.context().version, *executable_);
+        if (executable_) return read_updater_settings(app.config().updater, app.config().version, *executable_);
         const auto& executable = platform::executable_path();
         if (!executable) return executable.error();
-        return read_updater_settings(app.context().updater, app.context().version, executable.value());
+        return read_updater_settings(app.config().updater, app.config().version, executable.value());
     }
 
     void check(const nlohmann::json& args, Responder& responder, const AppHandle& app) {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "shell/shell.h"
-#include "shell/update_transport.h"
+#include "shell/updater/update_transport.h"
 
 namespace qm::shell {
 

@@ -23,27 +23,27 @@ constexpr auto kDevSources = shell::DevSources::Keep;
 
 struct Handoff {
     shell::AssetTable assets;
-    std::optional<Result<shell::Context>> context;
+    std::optional<Result<shell::Config>> config;
 };
 
 void* build_on_thread(void* raw) {
     auto* handoff = static_cast<Handoff*>(raw);
-    handoff->context.emplace(build_context(std::move(handoff->assets)));
+    handoff->config.emplace(build_config(std::move(handoff->assets)));
     return nullptr;
 }
 
 }  // namespace
 
-Result<shell::Context> build_context(shell::AssetTable assets) {
-    auto context = shell::parse_context(embedded_shell_config(), std::move(assets), kDevSources);
-    if (!context.ok())
-        return make_error("failed to build the generated configuration: " + context.error().message);
+Result<shell::Config> build_config(shell::AssetTable assets) {
+    auto config = shell::parse_config(embedded_shell_config(), std::move(assets), kDevSources);
+    if (!config.ok())
+        return make_error("failed to build the generated configuration: " + config.error().message);
     // Without a readable icon the window simply has none.
-    context->default_icon = shell::decode_png_icon(embedded_window_icon_png());
-    return context;
+    config->default_icon = shell::decode_png_icon(embedded_window_icon_png());
+    return config;
 }
 
-Result<shell::Context> build_context_on_own_thread(shell::AssetTable assets) {
+Result<shell::Config> build_config_on_own_thread(shell::AssetTable assets) {
     Handoff handoff{std::move(assets), std::nullopt};
 
     pthread_attr_t attr;
@@ -56,7 +56,7 @@ Result<shell::Context> build_context_on_own_thread(shell::AssetTable assets) {
         return make_error(std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc));
 
     pthread_join(thread, nullptr);
-    return std::move(*handoff.context);
+    return std::move(*handoff.config);
 }
 
 }  // namespace qm

@@ -11,7 +11,7 @@
 #include "assets/embedded_assets.h"
 #include "core/http/http_client.h"
 #include "shell/shell.h"
-#include "shell/updater_plugin.h"
+#include "shell/updater/updater_plugin.h"
 
 namespace qm {
 
@@ -42,10 +42,10 @@ void run() {
         .setup(setup_app)
         .invoke_handler(dispatch_command);
 
-    auto context = build_context_on_own_thread(embedded_asset_table());
-    if (!context.ok()) die(context.error().message);
+    auto config = build_config_on_own_thread(embedded_asset_table());
+    if (!config.ok()) die(config.error().message);
 
-    auto app = builder.build(std::move(context).value());
+    auto app = builder.build(std::move(config).value());
     if (!app.ok()) die("error while running Quillmarsh Launcher: " + app.error().message);
     app.value().run();
 }

@@ -9,7 +9,7 @@
 
 #include "core/http/http_client.h"
 #include "platform/result.h"
-#include "shell/update_transport.h"
+#include "shell/updater/update_transport.h"
 
 namespace qm {
 

@@ -12,13 +12,13 @@ namespace qm::testing {
 inline std::optional<shell::AppHandle> test_app_handle() {
     static constexpr unsigned char kPage[] = {0};
     static constexpr shell::Asset kAssets[] = {{"/index.html", kPage}};
-    shell::Context context;
-    context.identifier = "test.launcher";
-    context.window.label = "main";
-    context.window.url = "index.html";
-    context.window.width = context.window.height = 100;
-    context.assets.assets = kAssets;
-    auto app = shell::Builder().build(std::move(context));
+    shell::Config config;
+    config.identifier = "test.launcher";
+    config.window.label = "main";
+    config.window.url = "index.html";
+    config.window.width = config.window.height = 100;
+    config.assets.assets = kAssets;
+    auto app = shell::Builder().build(std::move(config));
     EXPECT_TRUE(app.ok()) << app.error().message;
     if (!app.ok()) return std::nullopt;
     return app->handle();

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "config_fixture.h"
-#include "shell/context.h"
+#include "shell/config.h"
 
 namespace qm::shell {
 namespace {
@@ -11,13 +11,13 @@ namespace {
 using nlohmann::json;
 
 TEST(ParseContext, ReadsTheRealConfiguration) {
-    auto context = parse_context(testing::read_text(QM_TEST_SHELL_CONFIG), testing::fixture_assets(), DevSources::Keep);
-    ASSERT_TRUE(context.ok()) << context.error().message;
-    EXPECT_EQ(context->product_name, "Quillmarsh Launcher");
-    EXPECT_EQ(context->version, "0.6.0");
-    EXPECT_EQ(context->identifier, QM_TEST_IDENTIFIER);
+    auto parsed = parse_config(testing::read_text(QM_TEST_SHELL_CONFIG), testing::fixture_assets(), DevSources::Keep);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    EXPECT_EQ(parsed->product_name, "Quillmarsh Launcher");
+    EXPECT_EQ(parsed->version, "0.6.0");
+    EXPECT_EQ(parsed->identifier, QM_TEST_IDENTIFIER);
 
-    const WindowConfig& window = context->window;
+    const WindowConfig& window = parsed->window;
     EXPECT_EQ(window.label, "main");
     EXPECT_EQ(window.url, "index.html");
     EXPECT_EQ(window.title, "Quillmarsh Launcher");
@@ -30,8 +30,8 @@ TEST(ParseContext, ReadsTheRealConfiguration) {
     EXPECT_FALSE(window.zoom_hotkeys);
     EXPECT_FALSE(window.devtools);
 
-    ASSERT_EQ(context->grants.size(), 1u) << "only the main window is granted anything";
-    const auto& granted = context->grants.at("main");
+    ASSERT_EQ(parsed->grants.size(), 1u) << "only the main window is granted anything";
+    const auto& granted = parsed->grants.at("main");
     EXPECT_EQ(granted.size(), 104u);
     std::map<std::string, int> per_group;
     for (const auto& name : granted) ++per_group[name.substr(0, name.find(':'))];
@@ -45,10 +45,10 @@ TEST(ParseContext, ReadsTheRealConfiguration) {
     for (const char* never : {"process:exit", "fs:read_file", "shell:open"})
         EXPECT_FALSE(granted.contains(never)) << never << " must stay refused";
 
-    EXPECT_EQ(context->updater.at("windows"), json({{"installMode", "passive"}}));
-    EXPECT_EQ(context->updater.at("endpoints").size(), 1u);
-    EXPECT_TRUE(context->updater.at("pubkey").is_string());
-    EXPECT_EQ(context->assets.script_hashes.size(), 2u) << "the context owns the table it was given";
+    EXPECT_EQ(parsed->updater.at("windows"), json({{"installMode", "passive"}}));
+    EXPECT_EQ(parsed->updater.at("endpoints").size(), 1u);
+    EXPECT_TRUE(parsed->updater.at("pubkey").is_string());
+    EXPECT_EQ(parsed->assets.script_hashes.size(), 2u) << "the parsed owns the table it was given";
 }
 
 TEST(ParseContext, FailsOnMalformedConfigurationWithOneLine) {
@@ -101,9 +101,9 @@ TEST(ParseContext, FailsOnMalformedConfigurationWithOneLine) {
     for (const auto& c : cases) {
         json config = json::parse(testing::kSmallConfig);
         c.spoil(config);
-        auto context = parse_context(config.dump(), AssetTable{}, DevSources::Keep);
-        ASSERT_FALSE(context.ok()) << c.why;
-        EXPECT_EQ(context.error().message, c.message) << c.why;
+        auto parsed = parse_config(config.dump(), AssetTable{}, DevSources::Keep);
+        ASSERT_FALSE(parsed.ok()) << c.why;
+        EXPECT_EQ(parsed.error().message, c.message) << c.why;
     }
 }
 
@@ -118,18 +118,18 @@ TEST(ParseContext, FailsOnTextThatIsNotAConfiguration) {
         {"[1, 2]", "Invalid shell configuration: text must be a JSON object"},
     };
     for (const auto& c : cases) {
-        auto context = parse_context(c.text, AssetTable{}, DevSources::Keep);
-        ASSERT_FALSE(context.ok()) << c.text;
-        EXPECT_EQ(context.error().message, c.message) << c.text;
+        auto parsed = parse_config(c.text, AssetTable{}, DevSources::Keep);
+        ASSERT_FALSE(parsed.ok()) << c.text;
+        EXPECT_EQ(parsed.error().message, c.message) << c.text;
     }
 }
 
 TEST(ParseContext, DevelopmentSourcesForANewDirectiveAreAppendedAtTheEnd) {
     json config = json::parse(testing::kSmallConfig);
     config["app"]["security"]["devCsp"].push_back(json::array({"img-src", json::array({"http://localhost:1420"})}));
-    auto context = parse_context(config.dump(), AssetTable{}, DevSources::Keep);
-    ASSERT_TRUE(context.ok()) << context.error().message;
-    EXPECT_EQ(context->csp.back(), CspDirective("img-src", {"http://localhost:1420"}));
+    auto parsed = parse_config(config.dump(), AssetTable{}, DevSources::Keep);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    EXPECT_EQ(parsed->csp.back(), CspDirective("img-src", {"http://localhost:1420"}));
 }
 
 }  // namespace

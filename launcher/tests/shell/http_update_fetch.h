@@ -7,7 +7,7 @@
 
 #include "core/http/http_client.h"
 #include "app/update_fetch.h"
-#include "shell/update_transport.h"
+#include "shell/updater/update_transport.h"
 
 namespace qm::shell::testing {
 

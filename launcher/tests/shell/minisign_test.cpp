@@ -1,4 +1,4 @@
-#include "shell/minisign.h"
+#include "shell/updater/minisign.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "minisign_cli.h"
 #include "scratch_folder.h"
-#include "shell/base64_text.h"
+#include "shell/updater/base64_text.h"
 
 namespace qm::shell {
 namespace {

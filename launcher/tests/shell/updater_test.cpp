@@ -1,6 +1,6 @@
 // The updater against the real stand-in studio over HTTPS, with signatures made by the real
 // minisign CLI, installing over a copy of an executable in a scratch folder.
-#include "shell/updater.h"
+#include "shell/updater/updater.h"
 
 #include <sys/stat.h>
 
@@ -12,7 +12,7 @@
 #include "http_update_fetch.h"
 #include "recording_sink.h"
 #include "shell/app_core.h"
-#include "shell/updater_plugin.h"
+#include "shell/updater/updater_plugin.h"
 #include "minisign_cli.h"
 #include "scratch_folder.h"
 #include "studio.h"
@@ -311,10 +311,10 @@ TEST_F(UpdaterAgainstStudio, PluginAnswersThePageAndSendsProgressInOrderOnItsCha
     ASSERT_TRUE(studio_->fault({{"path", kFilePath}, {"kind", "trickle"}, {"pieceBytes", 100'000}, {"intervalMs", 20}}));
 
     auto core = std::make_shared<AppHandle::Core>();
-    Context context;
-    context.version = std::string(kRunning);
-    context.updater = config();
-    core->context = std::move(context);
+    Config shell_config;
+    shell_config.version = std::string(kRunning);
+    shell_config.updater = config();
+    core->config = std::move(shell_config);
     const AppHandle app(core);
     auto plugin = updater_plugin(fetch_, target());
     auto call = [&](std::string_view operation, const nlohmann::json& args) {
