@@ -9,7 +9,7 @@
 #include "app/build_settings.h"
 #include "app/setup_app.h"
 #include "core/state_files.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {

@@ -2,8 +2,8 @@
 #include <thread>
 
 #include "app/commands/args.h"
-#include "recording_responder.h"
-#include "temp_folder.h"
+#include "support/recording_sink.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {

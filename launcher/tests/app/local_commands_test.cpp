@@ -9,6 +9,7 @@
 #include "core/game_folder.h"
 #include "core/state_files.h"
 #include "state_fixture.h"
+#include "support/scoped_env.h"
 
 namespace qm {
 namespace {
@@ -129,19 +130,15 @@ protected:
                                                  (dir / "args").string() + ".tmp\"\nmv \"" + (dir / "args").string() +
                                                  ".tmp\" \"" + (dir / "args").string() + "\"\n");
         std::filesystem::permissions(dir / "bin" / "xdg-open", std::filesystem::perms::owner_all);
-        old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-        ::setenv("PATH", ((dir / "bin").string() + ":" + old_path_).c_str(), 1);
-    }
-    void TearDown() override {
-        ::setenv("PATH", old_path_.c_str(), 1);
-        TempFolderTest::TearDown();
+        const char* path = std::getenv("PATH");
+        env.set("PATH", (dir / "bin").string() + ":" + (path ? path : ""));
     }
     std::string received() {
         for (int i = 0; i < 500 && !std::filesystem::exists(dir / "args"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return testing::read_file(dir / "args");
     }
-    std::string old_path_;
+    testing::ScopedEnv env;
 };
 
 TEST_F(OpenUrlTest, HandsTheNormalisedAddressToTheBrowser) {
@@ -176,7 +173,7 @@ TEST_F(OpenUrlTest, HandsTheNormalisedAddressToTheBrowser) {
 
 TEST_F(OpenUrlTest, ReportsABrowserThatCannotStart) {
     std::filesystem::permissions(dir / "bin" / "xdg-open", std::filesystem::perms::owner_read);
-    ::setenv("PATH", (dir / "bin").string().c_str(), 1);
+    env.set("PATH", (dir / "bin").string());
     auto result = open_url("https://example.test/");
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().message, "Could not open your browser: No such file or directory");

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "app/commands/machine_id.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {

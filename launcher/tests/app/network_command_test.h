@@ -4,32 +4,30 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "http/studio_test.h"
 #include "app/setup_app.h"
-#include "temp_folder.h"
+#include "support/studio_test.h"
+#include "support/temp_folder.h"
 
 namespace qm::testing {
 
-class NetworkCommandTest : public http::testing::StudioTest {
+class NetworkCommandTest : public StudioTest {
 protected:
     void SetUp() override {
         StudioTest::SetUp();
         if (HasFatalFailure()) return;
-        dir = fresh_folder();
+        // A fresh folder each time: a test may set up again between its rows.
+        folder.reset();
+        folder.emplace();
+        dir = folder->path();
         auto loaded = load_app_state(dir / "data", [&]() -> Result<std::filesystem::path> { return dir / "home"; });
         ASSERT_TRUE(loaded.ok()) << loaded.error().message;
         state = loaded.value();
         state->http_client.emplace(client());
         point_at(studio().url(""));
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        StudioTest::TearDown();
-    }
-
     void point_at(const std::string& server) {
         state->settings.with([&](Settings& s) { s.server_url = server; });
     }
@@ -50,6 +48,7 @@ protected:
     // A server address where nothing listens.
     static std::string unreachable_server() { return "https://127.0.0.1:1"; }
 
+    std::optional<TempFolder> folder;
     std::filesystem::path dir;
     std::shared_ptr<AppState> state;
 };

@@ -3,8 +3,8 @@
 
 #include "app/dispatch_command.h"
 #include "network_command_test.h"
-#include "recording_responder.h"
 #include "shell/shell.h"
+#include "support/recording_sink.h"
 #include "test_app.h"
 
 namespace qm {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/setup_app.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace qm::testing {
 

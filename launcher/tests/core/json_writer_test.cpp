@@ -11,7 +11,7 @@
 #include "core/json/json_file.h"
 #include "core/settings.h"
 #include "core/state_files.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {

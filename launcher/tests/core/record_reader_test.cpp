@@ -6,7 +6,7 @@
 
 #include "core/installed_game.h"
 #include "core/settings.h"
-#include "../one_edit_away.h"
+#include "support/one_edit_away.h"
 
 namespace qm {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/http/http_client.h"
 #include "app/update_fetch.h"
+#include "core/http/http_client.h"
 #include "shell/updater/update_transport.h"
 
 namespace qm::shell::testing {

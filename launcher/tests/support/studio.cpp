@@ -1,4 +1,4 @@
-#include "studio.h"
+#include "support/studio.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,7 +17,14 @@
 
 extern char** environ;
 
-namespace qm::http::testing {
+namespace qm::testing {
+
+using http::ClientConfig;
+using http::HttpClient;
+using http::Method;
+using http::Request;
+using http::launcher_client_config;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -170,4 +177,4 @@ std::string Studio::log_text() const {
     return "\nthe studio's request log:\n" + entries->dump(2);
 }
 
-}  // namespace qm::http::testing
+}  // namespace qm::testing

@@ -15,7 +15,7 @@
 #include "core/http/http_client.h"
 #include "platform/result.h"
 
-namespace qm::http::testing {
+namespace qm::testing {
 
 class Studio {
 public:
@@ -47,7 +47,7 @@ public:
 private:
     Studio() = default;
     Result<void> read_announcement();
-    Result<nlohmann::json> control(Method method, std::string_view path, std::string body) const;
+    Result<nlohmann::json> control(http::Method method, std::string_view path, std::string body) const;
 
     pid_t pid_ = -1;
     int stdout_fd_ = -1;
@@ -57,7 +57,7 @@ private:
     int http_port_ = 0;
     int proxy_port_ = 0;
     std::string authority_pem_;
-    std::optional<HttpClient> control_;
+    std::optional<http::HttpClient> control_;
 };
 
-}  // namespace qm::http::testing
+}  // namespace qm::testing

@@ -1,9 +1,14 @@
-#include "studio_test.h"
+#include "support/studio_test.h"
 
 #include <chrono>
 #include <cstdlib>
 
-namespace qm::http::testing {
+namespace qm::testing {
+
+using http::ClientConfig;
+using http::HttpClient;
+using http::launcher_client_config;
+
 
 std::unique_ptr<Studio> StudioTest::studio_;
 std::string StudioTest::start_error_;
@@ -65,4 +70,4 @@ std::vector<nlohmann::json> StudioTest::requests(std::string_view listener) {
     return found;
 }
 
-}  // namespace qm::http::testing
+}  // namespace qm::testing

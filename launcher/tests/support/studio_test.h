@@ -13,10 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/http/http_client.h"
-#include "studio.h"
-#include "watchdog.h"
+#include "support/studio.h"
+#include "support/watchdog.h"
 
-namespace qm::http::testing {
+namespace qm::testing {
 
 class StudioTest : public ::testing::Test {
 protected:
@@ -28,8 +28,8 @@ protected:
     static const Studio& studio() { return *studio_; }
 
     // The launcher's own settings, trusting only the studio's fresh test authority.
-    static ClientConfig config();
-    static HttpClient client(ClientConfig settings = config());
+    static http::ClientConfig config();
+    static http::HttpClient client(http::ClientConfig settings = config());
 
     // The log entries of one listener ("https", "http" or "proxy").
     static std::vector<nlohmann::json> requests(std::string_view listener = "https");
@@ -42,4 +42,4 @@ private:
     std::optional<Watchdog> watchdog_;
 };
 
-}  // namespace qm::http::testing
+}  // namespace qm::testing

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-namespace qm::http::testing {
+namespace qm::testing {
 
 class Watchdog {
 public:
@@ -43,4 +43,4 @@ private:
     std::thread thread_;  // last: it starts once the members it uses exist
 };
 
-}  // namespace qm::http::testing
+}  // namespace qm::testing

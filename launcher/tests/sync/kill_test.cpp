@@ -10,7 +10,7 @@
 
 #include "core/state_files.h"
 #include "sync_harness.h"
-#include "watchdog.h"
+#include "support/watchdog.h"
 
 extern char** environ;
 
@@ -18,7 +18,7 @@ namespace qm::sync::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using http::testing::Watchdog;
+using qm::testing::Watchdog;
 
 json many_files(const std::string& version, int seed) {
     json files = json::array();

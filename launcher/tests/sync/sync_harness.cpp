@@ -97,7 +97,7 @@ void EventLog::clear() {
 }
 
 void SyncTest::SetUpTestSuite() {
-    auto started = http::testing::Studio::start();
+    auto started = qm::testing::Studio::start();
     ASSERT_TRUE(started.ok()) << started.error().message;
     studio = std::move(started).value();
 }

@@ -10,9 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "studio_test.h"
+#include "support/studio_test.h"
 
 namespace qm::http::testing {
+
+using namespace qm::testing;
 namespace {
 
 using namespace std::chrono_literals;

@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "scoped_env.h"
-#include "studio_test.h"
+#include "support/scoped_env.h"
+#include "support/studio_test.h"
 
 namespace qm::http::testing {
+
+using namespace qm::testing;
 namespace {
 
 using ProxySettings = StudioTest;

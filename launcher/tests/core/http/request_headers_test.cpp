@@ -3,9 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "studio_test.h"
+#include "support/studio_test.h"
 
 namespace qm::http::testing {
+
+using namespace qm::testing;
 namespace {
 
 using RequestHeaders = StudioTest;

@@ -6,9 +6,11 @@
 #include <string>
 #include <thread>
 
-#include "studio_test.h"
+#include "support/studio_test.h"
 
 namespace qm::http::testing {
+
+using namespace qm::testing;
 namespace {
 
 using ResponseBody = StudioTest;

@@ -5,9 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "studio_test.h"
+#include "support/studio_test.h"
 
 namespace qm::http::testing {
+
+using namespace qm::testing;
 namespace {
 
 std::string file_text(const char* path) {
