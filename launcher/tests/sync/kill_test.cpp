@@ -4,7 +4,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +84,13 @@ protected:
 
 TEST_F(KillTest, SyncKilledAtRandomPointsEndsWithACorrectGame) {
     Watchdog watchdog(170s, "SyncKilledAtRandomPointsEndsWithACorrectGame");
-    std::mt19937 random(std::random_device{}());
+    // The kill moments come from this seed; a failure names it, and QM_KILL_TEST_SEED repeats it.
+    const char* given = std::getenv("QM_KILL_TEST_SEED");
+    const std::uint32_t seed =
+        given ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::printf("kill test seed: %u\n", static_cast<unsigned>(seed));
+    SCOPED_TRACE("kill test seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     kill_then_finish(many_files("1.0", 10), random);
     kill_then_finish(many_files("2.0", 40), random);
 }
