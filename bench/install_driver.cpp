@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "lib/app_state.h"
+#include "core/app_state.h"
 #include "sync/engine_state.h"
 #include "sync/install.h"
 #include "sync/metadata_paths.h"

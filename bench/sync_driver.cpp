@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "lib/app_state.h"
-#include "lib/http/client_config.h"
-#include "lib/state_files.h"
+#include "core/app_state.h"
+#include "core/http/client_config.h"
+#include "core/state_files.h"
 #include "sync/file_hash.h"
 #include "sync/sync_game.h"
 

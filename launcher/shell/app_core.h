@@ -15,6 +15,10 @@
 namespace qm::shell {
 
 class Runtime;
+// Deletes the backend's runtime; the backend defines it, as only the backend knows the type.
+struct RuntimeDeleter {
+    void operator()(Runtime* runtime) const;
+};
 
 struct AppHandle::Core : std::enable_shared_from_this<AppHandle::Core> {
     Core();
@@ -26,7 +30,7 @@ struct AppHandle::Core : std::enable_shared_from_this<AppHandle::Core> {
     std::vector<std::unique_ptr<Plugin>> plugins;
     SetupHook setup;
     CommandHandler commands;
-    std::optional<Context> context;
+    std::optional<Config> config;
 
     // Any thread.
     EventQueue events;
@@ -34,7 +38,7 @@ struct AppHandle::Core : std::enable_shared_from_this<AppHandle::Core> {
     std::map<std::type_index, std::shared_ptr<void>> states;
 
     // Main thread only; exists from the moment the event loop is ready.
-    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<Runtime, RuntimeDeleter> runtime;
 };
 
 namespace detail {
@@ -45,7 +49,9 @@ struct CoreAccess {
 
 }  // namespace detail
 
-// Schedules delivery of the queued events on the main loop (the platform part implements it).
+// What the backend implements besides the runtime: scheduling delivery of the queued events on
+// the main loop, and running that loop on the calling thread for the rest of the process's life.
 void schedule_event_drain(std::weak_ptr<AppHandle::Core> core);
+[[noreturn]] void run_main_loop(std::shared_ptr<AppHandle::Core> core);
 
 }  // namespace qm::shell

@@ -2,7 +2,6 @@
 
 #include "platform/known_folders.h"
 #include "shell/app_core.h"
-#include "shell/runtime_gtk.h"
 
 namespace qm::shell {
 
@@ -23,14 +22,14 @@ void AppHandle::emit_ordered(std::string_view event, const nlohmann::ordered_jso
 
 Result<std::filesystem::path> AppHandle::app_data_dir() const {
     QM_TRY(auto data, platform::data_dir());
-    return data / context().identifier;
+    return data / config().identifier;
 }
 
 Result<std::filesystem::path> AppHandle::home_dir() const { return platform::home_dir(); }
 
-const Context& AppHandle::context() const {
-    assert(core_->context && "the context exists once the application is built");
-    return *core_->context;
+const Config& AppHandle::config() const {
+    assert(core_->config && "the configuration exists once the application is built");
+    return *core_->config;
 }
 
 void AppHandle::manage_any(std::type_index type, std::shared_ptr<void> state) const {

@@ -5,7 +5,6 @@
 #include "shell/app_core.h"
 #include "shell/builtin_groups.h"
 #include "shell/page_script.h"
-#include "shell/runtime_gtk.h"
 #ifdef QM_AUTOMATION
 #include "shell/test_plugin.h"
 #endif
@@ -14,14 +13,14 @@ namespace qm::shell {
 
 namespace {
 
-Result<void> check_usable(const Context& context, const std::vector<std::unique_ptr<Plugin>>& plugins) {
-    const WindowConfig& window = context.window;
+Result<void> check_usable(const Config& config, const std::vector<std::unique_ptr<Plugin>>& plugins) {
+    const WindowConfig& window = config.window;
     if (window.label.empty()) return make_error("the configuration declares no window");
     if (window.width <= 0 || window.height <= 0) return make_error("the window " + window.label + " has no size");
     std::string page = window.url.starts_with('/') ? window.url : "/" + window.url;
-    if (context.assets.find(page) == nullptr)
+    if (config.assets.find(page) == nullptr)
         return make_error("the page " + window.url + " of the window " + window.label + " is not among the assets");
-    if (context.identifier.empty()) return make_error("the configuration has no identifier");
+    if (config.identifier.empty()) return make_error("the configuration has no identifier");
     std::set<std::string_view> groups(kBuiltinGroups.begin(), kBuiltinGroups.end());
     for (const auto& plugin : plugins) {
         if (!groups.insert(plugin->group()).second)
@@ -54,14 +53,14 @@ Builder& Builder::invoke_handler(CommandHandler handler) {
     return *this;
 }
 
-Result<App> Builder::build(Context context) {
+Result<App> Builder::build(Config config) {
     if (!core_->key) return make_error("cannot make the IPC key: " + core_->key.error().message);
 #ifdef QM_AUTOMATION
     core_->plugins.push_back(test_plugin());
-    for (auto operation : test_operations()) context.grants[context.window.label].insert(std::string(operation));
+    for (auto operation : test_operations()) config.grants[config.window.label].insert(std::string(operation));
 #endif
-    QM_TRY_VOID(check_usable(context, core_->plugins));
-    core_->context = std::move(context);
+    QM_TRY_VOID(check_usable(config, core_->plugins));
+    core_->config = std::move(config);
     return App(std::exchange(core_, std::make_shared<AppHandle::Core>()));
 }
 

@@ -1,6 +1,6 @@
 #include "platform/executable_path.h"
 #include "platform/spawn.h"
-#include "shell/runtime_gtk.h"
+#include "shell/end_process.h"
 #include "shell/shell.h"
 
 namespace qm::shell {

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/result.h"
-#include "shell/context.h"
+#include "shell/config.h"
 
 namespace qm::shell {
 
@@ -81,7 +81,7 @@ public:
     // The user's profile folder ($HOME).
     Result<std::filesystem::path> home_dir() const;
 
-    const Context& context() const;
+    const Config& config() const;
 
     // The application's shared state, registered once by the setup hook.
     template <typename T>
@@ -119,7 +119,7 @@ public:
     Builder& setup(SetupHook hook);
     Builder& invoke_handler(CommandHandler handler);
     // Fails with the shell's description of what is wrong.
-    Result<App> build(Context context);
+    Result<App> build(Config config);
 
 private:
     std::shared_ptr<AppHandle::Core> core_;
@@ -127,7 +127,7 @@ private:
 
 // The plugins that the launcher registers.
 std::unique_ptr<Plugin> dialog_plugin();
-// updater_plugin(fetch), in shell/updater_plugin.h, needs the launcher's HTTP client handed in.
+// updater_plugin(fetch), in shell/updater/updater_plugin.h, needs the launcher's HTTP client handed in.
 std::unique_ptr<Plugin> process_plugin();
 
 }  // namespace qm::shell

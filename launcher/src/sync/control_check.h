@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "lib/sync_control.h"
+#include "core/sync_control.h"
 #include "sync/sync_error.h"
 
 namespace qm::sync {

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "lib/ascii_case.h"
+#include "core/ascii_case.h"
 #include "platform/path_text.h"
 #include "sync/byte_count.h"
 #include "sync/control_check.h"
@@ -22,7 +22,7 @@
 #include "sync/piece_hasher.h"
 #include "sync/staging_flusher.h"
 #include "sync/server_answers.h"
-#include "lib/http/status_text.h"
+#include "core/http/status_text.h"
 
 namespace qm::sync {
 

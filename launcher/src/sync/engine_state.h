@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "lib/app_state.h"
+#include "core/app_state.h"
 #include "sync/manifest.h"
 #include "sync/progress_reporter.h"
 #include "sync/sync_environment.h"

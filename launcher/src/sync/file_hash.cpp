@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "lib/ascii_case.h"
+#include "core/ascii_case.h"
 #include "platform/path_text.h"
 #include "sync/control_check.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "lib/sync_control.h"
+#include "core/sync_control.h"
 #include "platform/result.h"
 #include "sync/file_stamp.h"
 #include "sync/progress_reporter.h"

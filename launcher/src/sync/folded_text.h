@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib/ascii_case.h"
+#include "core/ascii_case.h"
 
 namespace qm::sync {
 

@@ -9,16 +9,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lib/ascii_case.h"
-#include "lib/json/json_file.h"
-#include "lib/relative_path.h"
-#include "lib/state_files.h"
+#include "core/ascii_case.h"
+#include "core/json/json_file.h"
+#include "core/relative_path.h"
+#include "core/state_files.h"
 #include "platform/path_text.h"
 #include "platform/remove_tree.h"
 #include "sync/control_check.h"
 #include "sync/file_hash.h"
 #include "sync/folder_names.h"
-#include "sync/game_tree.h"
+#include "sync/link_safe_files.h"
 #include "sync/listed_paths.h"
 #include "sync/metadata_paths.h"
 #include "sync/placing_batch.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "lib/json/record_reader.h"
-#include "lib/relative_path.h"
+#include "core/json/record_reader.h"
+#include "core/relative_path.h"
 #include "sync/folded_text.h"
 #include "sync/metadata_json.h"
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/json/strict_json.h"
+#include "core/json/strict_json.h"
 #include "platform/result.h"
 
 namespace qm::sync {

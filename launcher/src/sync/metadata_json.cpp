@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "lib/json/plain_bytes.h"
+#include "core/json/plain_bytes.h"
 #include "platform/path_text.h"
 
 namespace qm::sync {

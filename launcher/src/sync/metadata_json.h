@@ -8,7 +8,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "lib/json/strict_json.h"
+#include "core/json/strict_json.h"
 #include "platform/result.h"
 
 namespace qm::sync {

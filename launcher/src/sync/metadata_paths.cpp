@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "lib/ascii_case.h"
+#include "core/ascii_case.h"
 
 namespace qm::sync {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "lib/metadata_folder.h"
+#include "core/metadata_folder.h"
 
 namespace qm::sync {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "sync/game_tree.h"
+#include "sync/link_safe_files.h"
 
 namespace qm::sync {
 

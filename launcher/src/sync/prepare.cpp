@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "lib/ascii_case.h"
-#include "lib/commands/local_commands.h"
-#include "lib/json/json_file.h"
-#include "lib/state_files.h"
+#include "core/ascii_case.h"
+#include "core/game_folder.h"
+#include "core/json/json_file.h"
+#include "core/state_files.h"
 #include "platform/path_text.h"
 #include "sync/byte_count.h"
 #include "sync/control_check.h"
@@ -24,12 +24,12 @@
 #include "sync/file_stamp.h"
 #include "sync/folded_text.h"
 #include "sync/folder_ownership.h"
-#include "sync/game_tree.h"
+#include "sync/link_safe_files.h"
 #include "sync/metadata_paths.h"
 #include "sync/release_path.h"
 #include "sync/server_answers.h"
 #include "sync/shown_path.h"
-#include "lib/http/status_text.h"
+#include "core/http/status_text.h"
 
 namespace qm::sync {
 

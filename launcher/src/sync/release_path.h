@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "lib/ascii_case.h"
-#include "lib/metadata_folder.h"
-#include "lib/relative_path.h"
+#include "core/ascii_case.h"
+#include "core/metadata_folder.h"
+#include "core/relative_path.h"
 
 namespace qm::sync {
 

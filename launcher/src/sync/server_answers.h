@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "lib/http/request.h"
-#include "lib/http/response.h"
+#include "core/http/request.h"
+#include "core/http/response.h"
 #include "sync/sync_error.h"
 
 namespace qm::sync {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "lib/commands/local_commands.h"
-#include "lib/commands/session_token.h"
-#include "lib/game_id.h"
-#include "lib/runtime.h"
+#include "core/game_folder.h"
+#include "core/game_id.h"
+#include "core/session_token.h"
+#include "core/worker_pool.h"
 #include "platform/remove_tree.h"
 #include "sync/folder_ownership.h"
 #include "sync/metadata_paths.h"
@@ -112,18 +112,6 @@ void run_sync_task(TaskInputs in) {
     }
 }
 
-Result<void> start_sync(const SyncEnvironment& env, std::shared_ptr<AppState> app, EmitEvent emit,
-                        SyncStartArgs args) {
-    if (!is_valid_game_id(args.game_id)) return make_error("Invalid game id");
-    auto control = std::make_shared<SyncControl>();
-    const bool added = app->active_syncs.with([&](auto& syncs) { return syncs.try_emplace(args.game_id, control).second; });
-    if (!added) return make_error("This game is already downloading");
-    spawn_task([in = TaskInputs{std::move(app), std::move(emit), std::move(args), std::move(control), env}]() mutable {
-        run_sync_task(std::move(in));
-    });
-    return {};
-}
-
 void request(AppState& app, const std::string& game_id, SyncRequest what, bool& found) {
     app.active_syncs.with([&](auto& syncs) {
         auto it = syncs.find(game_id);
@@ -154,25 +142,30 @@ void discard_cancelled_download(AppState& app, const std::string& game_id) {
     ::rmdir(game.c_str());
 }
 
-SyncCommands commands(SyncEnvironment env) {
-    SyncCommands out;
-    out.start_sync = [env](std::shared_ptr<AppState> app, EmitEvent emit, SyncStartArgs args) {
-        return start_sync(env, std::move(app), std::move(emit), std::move(args));
-    };
-    out.pause_sync = [](AppState& app, const std::string& game_id) -> Result<void> {
-        bool found = false;
-        request(app, game_id, SyncRequest::Pause, found);
-        return {};
-    };
-    out.cancel_sync = [](std::shared_ptr<AppState> app, EmitEvent emit, const std::string& game_id) -> Result<void> {
-        bool found = false;
-        request(*app, game_id, SyncRequest::Cancel, found);
-        if (found) return {};
-        discard_cancelled_download(*app, game_id);
-        sink_for(std::move(emit))(cancelled_without_sync(game_id));
-        return {};
-    };
-    return out;
+Result<void> SyncCommands::start_sync(std::shared_ptr<AppState> app, EmitEvent emit, SyncStartArgs args) const {
+    if (!is_valid_game_id(args.game_id)) return make_error("Invalid game id");
+    auto control = std::make_shared<SyncControl>();
+    const bool added = app->active_syncs.with([&](auto& syncs) { return syncs.try_emplace(args.game_id, control).second; });
+    if (!added) return make_error("This game is already downloading");
+    spawn_task([in = TaskInputs{std::move(app), std::move(emit), std::move(args), std::move(control), env_}]() mutable {
+        run_sync_task(std::move(in));
+    });
+    return {};
+}
+
+Result<void> SyncCommands::pause_sync(AppState& app, const std::string& game_id) const {
+    bool found = false;
+    request(app, game_id, SyncRequest::Pause, found);
+    return {};
+}
+
+Result<void> SyncCommands::cancel_sync(std::shared_ptr<AppState> app, EmitEvent emit, const std::string& game_id) const {
+    bool found = false;
+    request(*app, game_id, SyncRequest::Cancel, found);
+    if (found) return {};
+    discard_cancelled_download(*app, game_id);
+    sink_for(std::move(emit))(cancelled_without_sync(game_id));
+    return {};
 }
 
 }  // namespace qm::sync

@@ -1,16 +1,44 @@
 // A sync from its start command to its one final event, and the two commands that steer it.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "lib/sync_commands.h"
+#include <nlohmann/json.hpp>
+
+#include "core/app_state.h"
+#include "platform/result.h"
 #include "sync/sync_environment.h"
 
 namespace qm::sync {
 
-// The command bodies for the dispatcher; every sync they start uses `env`.
-SyncCommands commands(SyncEnvironment env = {});
+// Sends one event to the page; callable from any thread.
+using EmitEvent = std::function<void(std::string_view event, const nlohmann::ordered_json& payload)>;
+
+struct SyncStartArgs {
+    std::string game_id;
+    std::string title;
+    std::optional<std::string> token;
+    std::optional<bool> verify;
+};
+
+// The bodies of start_sync, pause_sync and cancel_sync; every sync they start uses `env`.
+class SyncCommands {
+public:
+    explicit SyncCommands(SyncEnvironment env = {}) : env_(std::move(env)) {}
+
+    Result<void> start_sync(std::shared_ptr<AppState> app, EmitEvent emit, SyncStartArgs args) const;
+    Result<void> pause_sync(AppState& app, const std::string& game_id) const;
+    Result<void> cancel_sync(std::shared_ptr<AppState> app, EmitEvent emit, const std::string& game_id) const;
+
+private:
+    SyncEnvironment env_;
+};
+
+inline SyncCommands commands(SyncEnvironment env = {}) { return SyncCommands(std::move(env)); }
 
 // Removes what a cancelled sync leaves: the staging folder of an installed game; for a game
 // not installed, the game folder when the launcher made it, else only the launcher's own

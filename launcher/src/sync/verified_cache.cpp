@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "lib/json/json_file.h"
-#include "lib/json/record_reader.h"
+#include "core/json/json_file.h"
+#include "core/json/record_reader.h"
 #include "sync/metadata_json.h"
 
 namespace qm::sync {

@@ -1,6 +1,4 @@
 // The generator run on small dist folders made here.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,26 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder for one test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("embed_assets_test-" + std::to_string(getpid()) + "-" + test->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 void write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -58,7 +41,7 @@ std::vector<std::string> listed_paths(const std::string& source) {
 }
 
 TEST(EmbedAssets, ListsFilesSortedByPathWhateverTheFolderOrder) {
-    TempDir dir;
+    qm::testing::TempFolder dir;
     const fs::path dist = dir.path() / "dist";
     // Made in an order unlike the sorted one; ASCII puts capitals and "-" before lowercase.
     for (const char* name : {"z.js", "sub/page.html", "b.js", "a-b.js", "a.js", "Z.css", "index.html"})
@@ -71,7 +54,7 @@ TEST(EmbedAssets, ListsFilesSortedByPathWhateverTheFolderOrder) {
 }
 
 TEST(EmbedAssets, WritesTheSameSourceForTheSameFiles) {
-    TempDir dir;
+    qm::testing::TempFolder dir;
     const fs::path dist = dir.path() / "dist";
     write(dist / "index.html", "<script src=/assets/m.js></script>");
     write(dist / "assets/m.js", "export {};\n");
@@ -82,7 +65,7 @@ TEST(EmbedAssets, WritesTheSameSourceForTheSameFiles) {
 }
 
 TEST(EmbedAssets, HashesTheInlineScriptsOfEachPageUnderThatPage) {
-    TempDir dir;
+    qm::testing::TempFolder dir;
     const fs::path dist = dir.path() / "dist";
     write(dist / "index.html", "<script type=module src=/assets/m.js></script>");
     write(dist / "help/index.html", "<body><script>alert('Hello, world.');</script></body>");
@@ -104,7 +87,7 @@ TEST(EmbedAssets, HashesTheInlineScriptsOfEachPageUnderThatPage) {
 }
 
 TEST(EmbedAssets, FailsWithoutFilesToEmbed) {
-    TempDir dir;
+    qm::testing::TempFolder dir;
     fs::create_directories(dir.path() / "empty");
     EXPECT_NE(embed(dir.path() / "empty", dir.path() / "out.cpp"), 0) << "an empty dist: the web build did not run";
     EXPECT_NE(embed(dir.path() / "missing", dir.path() / "out.cpp"), 0) << "no dist at all";

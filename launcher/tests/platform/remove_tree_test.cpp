@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 namespace qm {
 namespace {
 
@@ -17,14 +19,6 @@ namespace fs = std::filesystem;
 
 class RemoveTreeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("qm-remove-tree-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     static void write(const fs::path& path, const std::string& text) {
         fs::create_directories(path.parent_path());
         std::ofstream(path) << text;
@@ -36,7 +30,8 @@ protected:
         return text.str();
     }
 
-    fs::path dir;
+    testing::TempFolder folder;
+    fs::path dir = folder.path();
 };
 
 // The user's folder elsewhere, named like the folder being deleted, must survive every row.

@@ -11,7 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "scoped_env.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 namespace qm::platform {
 namespace {
@@ -20,14 +21,6 @@ namespace fs = std::filesystem;
 
 class SpawnTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qm-spawn-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Watchdog: the started program writes the file on its own time; give up after 10 s.
     std::string wait_for_file(const fs::path& path) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -44,7 +37,8 @@ protected:
         return {};
     }
 
-    fs::path dir_;
+    testing::TempFolder folder_;
+    fs::path dir_ = folder_.path();
 };
 
 TEST_F(SpawnTest, RunsWithArgumentsFolderAndAddedVariableWithoutAShell) {

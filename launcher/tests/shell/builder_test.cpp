@@ -4,7 +4,7 @@
 
 #include "config_fixture.h"
 #include "shell/shell.h"
-#include "shell/updater_plugin.h"
+#include "shell/updater/updater_plugin.h"
 
 namespace qm::shell {
 namespace {
@@ -12,10 +12,10 @@ namespace {
 constexpr unsigned char kNoBytes[] = {0};
 constexpr Asset kIndexOnly[] = {{"/index.html", kNoBytes}};
 
-Context usable_context() {
-    auto context = parse_context(testing::kSmallConfig, AssetTable{kIndexOnly, {}, {}}, DevSources::Keep);
-    EXPECT_TRUE(context.ok()) << context.error().message;
-    return std::move(context).value();
+Config usable_config() {
+    auto config = parse_config(testing::kSmallConfig, AssetTable{kIndexOnly, {}, {}}, DevSources::Keep);
+    EXPECT_TRUE(config.ok()) << config.error().message;
+    return std::move(config).value();
 }
 
 class NamedPlugin final : public Plugin {
@@ -31,25 +31,25 @@ private:
 TEST(Builder, RefusesAContextItCannotRun) {
     const struct {
         const char* why;
-        std::function<void(Context&, Builder&)> spoil;
+        std::function<void(Config&, Builder&)> spoil;
         const char* message;
     } cases[] = {
-        {"a window without a label", [](Context& c, Builder&) { c.window.label.clear(); },
+        {"a window without a label", [](Config& c, Builder&) { c.window.label.clear(); },
          "the configuration declares no window"},
-        {"a page the assets do not hold", [](Context& c, Builder&) { c.window.url = "missing.html"; },
+        {"a page the assets do not hold", [](Config& c, Builder&) { c.window.url = "missing.html"; },
          "the page missing.html of the window main is not among the assets"},
         {"a plugin claiming a group the shell answers itself",
-         [](Context&, Builder& b) { b.plugin(std::make_unique<NamedPlugin>("window")); },
+         [](Config&, Builder& b) { b.plugin(std::make_unique<NamedPlugin>("window")); },
          "two handlers claim the shell operations of the group window"},
         {"two plugins of one group",
-         [](Context&, Builder& b) { b.plugin(dialog_plugin()).plugin(std::make_unique<NamedPlugin>("dialog")); },
+         [](Config&, Builder& b) { b.plugin(dialog_plugin()).plugin(std::make_unique<NamedPlugin>("dialog")); },
          "two handlers claim the shell operations of the group dialog"},
     };
     for (const auto& c : cases) {
         Builder builder;
-        Context context = usable_context();
-        c.spoil(context, builder);
-        auto app = builder.build(std::move(context));
+        Config config = usable_config();
+        c.spoil(config, builder);
+        auto app = builder.build(std::move(config));
         ASSERT_FALSE(app.ok()) << c.why;
         EXPECT_EQ(app.error().message, c.message) << c.why;
     }
@@ -58,10 +58,10 @@ TEST(Builder, RefusesAContextItCannotRun) {
 TEST(Builder, BuildsWithTheLauncherPluginsAndHandsOverTheContext) {
     Builder builder;
     builder.plugin(dialog_plugin()).plugin(updater_plugin(UpdateFetch{})).plugin(process_plugin());
-    auto app = builder.build(usable_context());
+    auto app = builder.build(usable_config());
     ASSERT_TRUE(app.ok()) << app.error().message;
-    EXPECT_EQ(app->handle().context().identifier, "com.example.fixture");
-    EXPECT_EQ(app->handle().context().window.url, "index.html");
+    EXPECT_EQ(app->handle().config().identifier, "com.example.fixture");
+    EXPECT_EQ(app->handle().config().window.url, "index.html");
 }
 
 }  // namespace

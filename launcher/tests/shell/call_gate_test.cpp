@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_sink.h"
+#include "support/recording_sink.h"
 
 namespace qm::shell {
 namespace {
 
-using testing::Answer;
-using testing::rejected;
-using testing::resolved;
+using qm::testing::Answer;
+using qm::testing::rejected;
+using qm::testing::resolved;
 
 constexpr const char* kKey = "00112233445566778899aabbccddeeff";
 constexpr const char* kPage = "quillmarsh://localhost/index.html";
@@ -40,7 +40,7 @@ struct GateFixture {
 };
 
 Answer route(CallGate& gate, std::string_view page, const nlohmann::json& message) {
-    auto sink = std::make_shared<testing::RecordingSink>();
+    auto sink = std::make_shared<qm::testing::RecordingSink>();
     gate.route(page, message, Responder(sink));
     EXPECT_EQ(sink->count(), 1) << "every call is answered exactly once";
     return sink->answer().value_or(Answer{});

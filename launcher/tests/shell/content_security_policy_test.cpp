@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "config_fixture.h"
-#include "shell/context.h"
+#include "shell/config.h"
 
 namespace qm::shell {
 namespace {
 
-Context fixture_context(DevSources dev) {
-    auto context = parse_context(testing::kSmallConfig, testing::fixture_assets(), dev);
-    EXPECT_TRUE(context.ok()) << context.error().message;
-    return std::move(context).value();
+Config fixture_context(DevSources dev) {
+    auto config = parse_config(testing::kSmallConfig, testing::fixture_assets(), dev);
+    EXPECT_TRUE(config.ok()) << config.error().message;
+    return std::move(config).value();
 }
 
 TEST(ContentSecurityPolicy, AddsTableAndPageHashesToScriptSrc) {
@@ -52,9 +52,9 @@ TEST(ContentSecurityPolicy, AddsTableAndPageHashesToScriptSrc) {
 }
 
 TEST(ContentSecurityPolicy, RealConfigurationGivesTheTenDirectivesInOrder) {
-    auto context = parse_context(testing::read_text(QM_TEST_SHELL_CONFIG), AssetTable{}, DevSources::Keep);
-    ASSERT_TRUE(context.ok()) << context.error().message;
-    EXPECT_EQ(content_security_policy(*context, "/index.html"),
+    auto config = parse_config(testing::read_text(QM_TEST_SHELL_CONFIG), AssetTable{}, DevSources::Keep);
+    ASSERT_TRUE(config.ok()) << config.error().message;
+    EXPECT_EQ(content_security_policy(*config, "/index.html"),
               std::string("default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
                           "img-src 'self' data: blob: https: http:; connect-src 'self' ipc: http://ipc.localhost ") +
                   QM_TEST_API_SERVER +

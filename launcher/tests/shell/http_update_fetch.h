@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "lib/http/http_client.h"
-#include "lib/update_fetch.h"
-#include "shell/update_transport.h"
+#include "app/update_fetch.h"
+#include "core/http/http_client.h"
+#include "shell/updater/update_transport.h"
 
 namespace qm::shell::testing {
 

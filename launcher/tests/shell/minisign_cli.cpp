@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "scratch_folder.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -48,7 +48,7 @@ Result<std::string> sign_file(const KeyPair& keys, const std::filesystem::path& 
                                      "-t", std::string(trusted_comment)};
     if (kind == SignatureKind::Legacy) args.insert(args.begin() + 1, "-l");
     QM_TRY_VOID(run_minisign(std::move(args)));
-    return read_bytes(signature);
+    return qm::testing::read_file(signature);
 }
 
 std::string encode_base64(std::string_view bytes) {

@@ -1,4 +1,4 @@
-#include "shell/minisign.h"
+#include "shell/updater/minisign.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "minisign_cli.h"
-#include "scratch_folder.h"
-#include "shell/base64_text.h"
+#include "shell/updater/base64_text.h"
+#include "support/temp_folder.h"
 
 namespace qm::shell {
 namespace {
@@ -81,12 +81,12 @@ protected:
         ASSERT_TRUE(own && other) << "the minisign CLI could not make key pairs";
         own_ = *own;
         other_ = *other;
-        auto key = parse_minisign_key(testing::read_bytes(own_.public_key));
+        auto key = parse_minisign_key(qm::testing::read_file(own_.public_key));
         ASSERT_TRUE(key) << key.error().message;
         key_ = *key;
     }
 
-    testing::ScratchFolder folder_;
+    qm::testing::TempFolder folder_;
     KeyPair own_, other_;
     MinisignKey key_;
 };
@@ -95,7 +95,7 @@ TEST_F(Minisign, AcceptsOnlyAnUntouchedSignatureByTheConfiguredKey) {
     std::string data(100'000, '\0');
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + i / 251);
     const auto file = folder_ / "release.bin";
-    testing::write_bytes(file, data);
+    qm::testing::write_file(file, data);
 
     for (const auto& row : kSignatures) {
         auto signed_text = testing::sign_file(row.signer == Signer::Own ? own_ : other_, file, row.kind);
@@ -116,7 +116,7 @@ TEST_F(Minisign, AcceptsOnlyAnUntouchedSignatureByTheConfiguredKey) {
 TEST_F(Minisign, ChecksTheWholeFileAndNothingMore) {
     const std::string data = "the launcher, version 0.7.0\n";
     const auto file = folder_ / "release.bin";
-    testing::write_bytes(file, data);
+    qm::testing::write_file(file, data);
     auto signature = testing::sign_file(own_, file, SignatureKind::Prehashed).value();
     const struct {
         std::string bytes;

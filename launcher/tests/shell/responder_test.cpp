@@ -2,23 +2,23 @@
 
 #include <thread>
 
-#include "recording_sink.h"
+#include "support/recording_sink.h"
 
 namespace qm::shell {
 namespace {
 
-using testing::rejected;
-using testing::resolved;
+using qm::testing::rejected;
+using qm::testing::resolved;
 
 TEST(Responder, DroppedWithoutAnswerRejectsSoThePagePromiseSettles) {
-    auto sink = std::make_shared<testing::RecordingSink>();
+    auto sink = std::make_shared<qm::testing::RecordingSink>();
     { Responder responder(sink); }
     EXPECT_EQ(sink->count(), 1);
     EXPECT_FALSE(sink->answer()->ok);
 }
 
 TEST(Responder, MovedResponderAnswersOnceFromAnotherThread) {
-    auto sink = std::make_shared<testing::RecordingSink>();
+    auto sink = std::make_shared<qm::testing::RecordingSink>();
     Responder responder(sink);
     std::thread worker([moved = std::move(responder)]() mutable { moved.resolve({{"seq", 1}}); });
     worker.join();
@@ -27,13 +27,13 @@ TEST(Responder, MovedResponderAnswersOnceFromAnotherThread) {
 }
 
 TEST(Responder, RejectionIsOneLine) {
-    auto sink = std::make_shared<testing::RecordingSink>();
+    auto sink = std::make_shared<qm::testing::RecordingSink>();
     Responder(sink).reject("Cannot write settings.json:\nPermission denied\r\n");
     EXPECT_EQ(sink->answer(), rejected("Cannot write settings.json: Permission denied  "));
 }
 
 TEST(Responder, TextThatIsNotUtf8StillAnswers) {
-    auto sink = std::make_shared<testing::RecordingSink>();
+    auto sink = std::make_shared<qm::testing::RecordingSink>();
     Responder(sink).resolve(std::string("/home/you/Spiele\xff"));
     EXPECT_EQ(sink->answer(), resolved("\"/home/you/Spiele\xEF\xBF\xBD\""));
 }

@@ -1,4 +1,4 @@
-#include "shell/update_feed.h"
+#include "shell/updater/update_feed.h"
 
 #include <gtest/gtest.h>
 

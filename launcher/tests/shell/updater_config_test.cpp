@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/base64_text.h"
-#include "shell/minisign.h"
-#include "shell/updater.h"
+#include "shell/updater/base64_text.h"
+#include "shell/updater/minisign.h"
+#include "shell/updater/updater.h"
 
 namespace qm::shell {
 namespace {

@@ -1,6 +1,6 @@
 // The updater against the real stand-in studio over HTTPS, with signatures made by the real
 // minisign CLI, installing over a copy of an executable in a scratch folder.
-#include "shell/updater.h"
+#include "shell/updater/updater.h"
 
 #include <sys/stat.h>
 
@@ -10,23 +10,20 @@
 #include <thread>
 
 #include "http_update_fetch.h"
-#include "recording_sink.h"
-#include "shell/app_core.h"
-#include "shell/updater_plugin.h"
 #include "minisign_cli.h"
-#include "scratch_folder.h"
-#include "studio.h"
-#include "watchdog.h"
+#include "shell/app_core.h"
+#include "shell/updater/updater_plugin.h"
+#include "support/recording_sink.h"
+#include "support/studio.h"
+#include "support/temp_folder.h"
+#include "support/watchdog.h"
 
 namespace qm::shell {
-namespace testing {
-void PrintTo(const Answer& answer, std::ostream* out) { *out << (answer.ok ? "resolved " : "rejected ") << answer.text; }
-}  // namespace testing
 namespace {
 
 using namespace std::chrono_literals;
-using http::testing::Studio;
-using http::testing::Watchdog;
+using qm::testing::Studio;
+using qm::testing::Watchdog;
 using testing::SignatureKind;
 
 constexpr std::string_view kRunning = "0.6.0";
@@ -66,7 +63,7 @@ protected:
         // The running launcher: a copy of a real executable, alone in its folder.
         std::filesystem::create_directory(launcher_folder());
         std::filesystem::copy_file("/proc/self/exe", target());
-        original_ = testing::read_bytes(target());
+        original_ = qm::testing::read_file(target());
     }
 
     std::filesystem::path launcher_folder() const { return folder_ / "bin"; }
@@ -75,7 +72,7 @@ protected:
     nlohmann::json config(std::string feed_url = {}) const {
         return {
             {"endpoints", {feed_url.empty() ? studio_->url(kFeedPath) : feed_url}},
-            {"pubkey", testing::encode_base64(testing::read_bytes(keys_.public_key))},
+            {"pubkey", testing::encode_base64(qm::testing::read_file(keys_.public_key))},
             {"windows", {{"installMode", "passive"}}},
         };
     }
@@ -105,7 +102,7 @@ protected:
     Result<void> publish_release(const std::string& bytes, const testing::KeyPair& keys,
                                  SignatureKind kind = SignatureKind::Prehashed, std::string url = {}) {
         const auto file = folder_ / "release-0.7.0";
-        testing::write_bytes(file, bytes);
+        qm::testing::write_file(file, bytes);
         QM_TRY(auto signature, testing::sign_file(keys, file, kind));
         return publish_feed(
             {{"version", "0.7.0"},
@@ -118,7 +115,7 @@ protected:
             {{"launcher-0.7.0", file.string()}});
     }
 
-    testing::ScratchFolder folder_;
+    qm::testing::TempFolder folder_;
     std::unique_ptr<Studio> studio_;
     UpdateFetch fetch_;
     testing::KeyPair keys_, other_keys_;
@@ -230,7 +227,7 @@ TEST_F(UpdaterAgainstStudio, DownloadAndInstallReportsProgressAndReplacesTheExec
         EXPECT_EQ(received, bytes.size()) << "the progress adds up to the file";
         EXPECT_GT(events.size(), 3u) << "a download in several pieces gives several progress events";
 
-        EXPECT_EQ(testing::read_bytes(target()) == bytes, true) << "the new file is in place";
+        EXPECT_EQ(qm::testing::read_file(target()) == bytes, true) << "the new file is in place";
         struct stat info {};
         ASSERT_EQ(::stat(target().c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0755u);
@@ -278,7 +275,7 @@ TEST_F(UpdaterAgainstStudio, AFailedInstallLeavesTheRunningExecutableAsItWas) {
         ASSERT_FALSE(installed) << row.why << studio_->log_text();
         EXPECT_NE(installed.error().message.find(row.error), std::string::npos)
             << row.why << ": " << installed.error().message;
-        EXPECT_TRUE(testing::read_bytes(target()) == original_) << row.why << ": the old file is untouched";
+        EXPECT_TRUE(qm::testing::read_file(target()) == original_) << row.why << ": the old file is untouched";
         EXPECT_EQ(folder_names(launcher_folder()), std::vector<std::string>{"quillmarsh-launcher"})
             << row.why << ": nothing is left beside it";
     }
@@ -288,7 +285,7 @@ TEST_F(UpdaterAgainstStudio, InstallsAReleaseTheStudioSignedItself) {
     Watchdog watchdog(60s, "InstallsAReleaseTheStudioSignedItself");
     const std::string bytes = release_bytes(50'000);
     const auto file = folder_ / "release-studio";
-    testing::write_bytes(file, bytes);
+    qm::testing::write_file(file, bytes);
     ASSERT_TRUE(control("/__control/publish", {{"version", "0.6.5"},
                                                {"path", file.string()},
                                                {"legacy", true},
@@ -299,7 +296,7 @@ TEST_F(UpdaterAgainstStudio, InstallsAReleaseTheStudioSignedItself) {
     EXPECT_EQ((*found)->version, "0.6.5");
     auto installed = download_and_install(configured, fetch_, **found, [](const DownloadEvent&) {});
     ASSERT_TRUE(installed) << installed.error().message << studio_->log_text();
-    EXPECT_TRUE(testing::read_bytes(target()) == bytes);
+    EXPECT_TRUE(qm::testing::read_file(target()) == bytes);
 }
 
 // The plugin as the page reaches it: answers in the page's shape, and progress as events on the
@@ -311,14 +308,14 @@ TEST_F(UpdaterAgainstStudio, PluginAnswersThePageAndSendsProgressInOrderOnItsCha
     ASSERT_TRUE(studio_->fault({{"path", kFilePath}, {"kind", "trickle"}, {"pieceBytes", 100'000}, {"intervalMs", 20}}));
 
     auto core = std::make_shared<AppHandle::Core>();
-    Context context;
-    context.version = std::string(kRunning);
-    context.updater = config();
-    core->context = std::move(context);
+    Config shell_config;
+    shell_config.version = std::string(kRunning);
+    shell_config.updater = config();
+    core->config = std::move(shell_config);
     const AppHandle app(core);
     auto plugin = updater_plugin(fetch_, target());
     auto call = [&](std::string_view operation, const nlohmann::json& args) {
-        auto sink = std::make_shared<testing::RecordingSink>();
+        auto sink = std::make_shared<qm::testing::RecordingSink>();
         Responder responder(sink);
         EXPECT_TRUE(plugin->handle(operation, args, responder, app)) << operation;
         while (sink->count() == 0) std::this_thread::sleep_for(5ms);  // the watchdog bounds this
@@ -326,15 +323,15 @@ TEST_F(UpdaterAgainstStudio, PluginAnswersThePageAndSendsProgressInOrderOnItsCha
     };
 
     EXPECT_EQ(call("download_and_install", {{"version", "0.7.0"}, {"channel", "update-1"}}),
-              testing::rejected("No update to version 0.7.0 has been found"))
+              qm::testing::rejected("No update to version 0.7.0 has been found"))
         << "the page cannot install what no check has offered";
     EXPECT_EQ(call("check", {{"timeout", 10'000}}),
-              testing::resolved(R"({"version":"0.7.0","body":"Faster starts","date":"2026-12-01T12:00:00Z"})"));
+              qm::testing::resolved(R"({"version":"0.7.0","body":"Faster starts","date":"2026-12-01T12:00:00Z"})"));
     EXPECT_EQ(call("download_and_install", {{"version", "0.8.0"}, {"channel", "update-1"}}),
-              testing::rejected("No update to version 0.8.0 has been found"));
+              qm::testing::rejected("No update to version 0.8.0 has been found"));
     core->events.take_all();
 
-    EXPECT_EQ(call("download_and_install", {{"version", "0.7.0"}, {"channel", "update-1"}}), testing::resolved("null"))
+    EXPECT_EQ(call("download_and_install", {{"version", "0.7.0"}, {"channel", "update-1"}}), qm::testing::resolved("null"))
         << studio_->log_text();
     const auto events = core->events.take_all();
     ASSERT_GE(events.size(), 3u);
@@ -351,7 +348,7 @@ TEST_F(UpdaterAgainstStudio, PluginAnswersThePageAndSendsProgressInOrderOnItsCha
         received += payloads[i]["data"]["chunkLength"].get<std::uint64_t>();
     }
     EXPECT_EQ(received, bytes.size());
-    EXPECT_TRUE(testing::read_bytes(target()) == bytes);
+    EXPECT_TRUE(qm::testing::read_file(target()) == bytes);
 }
 
 }  // namespace

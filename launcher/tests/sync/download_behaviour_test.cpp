@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "sync_harness.h"
-#include "watchdog.h"
+#include "support/watchdog.h"
 
 namespace qm::sync::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using http::testing::Watchdog;
+using qm::testing::Watchdog;
 
 constexpr std::uint64_t kSize = 1'000'000;
 

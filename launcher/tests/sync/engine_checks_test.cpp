@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "sync_harness.h"
-#include "watchdog.h"
+#include "support/watchdog.h"
 
 namespace qm::sync::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using http::testing::Watchdog;
+using qm::testing::Watchdog;
 
 json file(const std::string& path, const std::string& text) { return {{"path", path}, {"text", text}}; }
 

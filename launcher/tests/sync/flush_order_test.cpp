@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "sync_harness.h"
-#include "watchdog.h"
+#include "support/watchdog.h"
 
 extern char** environ;
 
@@ -19,7 +19,7 @@ namespace qm::sync::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using http::testing::Watchdog;
+using qm::testing::Watchdog;
 
 struct Call {
     std::string name;

@@ -4,13 +4,17 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include "lib/state_files.h"
+#include "core/state_files.h"
 #include "sync_harness.h"
-#include "watchdog.h"
+#include "support/watchdog.h"
 
 extern char** environ;
 
@@ -18,7 +22,7 @@ namespace qm::sync::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using http::testing::Watchdog;
+using qm::testing::Watchdog;
 
 json many_files(const std::string& version, int seed) {
     json files = json::array();
@@ -80,7 +84,13 @@ protected:
 
 TEST_F(KillTest, SyncKilledAtRandomPointsEndsWithACorrectGame) {
     Watchdog watchdog(170s, "SyncKilledAtRandomPointsEndsWithACorrectGame");
-    std::mt19937 random(std::random_device{}());
+    // The kill moments come from this seed; a failure names it, and QM_KILL_TEST_SEED repeats it.
+    const char* given = std::getenv("QM_KILL_TEST_SEED");
+    const std::uint32_t seed =
+        given ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::printf("kill test seed: %u\n", static_cast<unsigned>(seed));
+    SCOPED_TRACE("kill test seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     kill_then_finish(many_files("1.0", 10), random);
     kill_then_finish(many_files("2.0", 40), random);
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lib/json/json_file.h"
+#include "core/json/json_file.h"
 #include "sync/manifest.h"
 #include "sync/verified_cache.h"
 

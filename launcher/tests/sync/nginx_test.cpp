@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "sync_harness.h"
-#include "watchdog.h"
+#include "support/watchdog.h"
 
 extern char** environ;
 
@@ -23,7 +23,7 @@ namespace qm::sync::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using http::testing::Watchdog;
+using qm::testing::Watchdog;
 
 // A port that was free a moment ago; nginx cannot be told to pick one itself.
 int free_port() {

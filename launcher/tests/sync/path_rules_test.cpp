@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/game_id.h"
-#include "lib/relative_path.h"
+#include "core/game_id.h"
+#include "core/relative_path.h"
 #include "sync/folded_text.h"
 #include "sync/metadata_paths.h"
 #include "sync/release_path.h"

@@ -7,7 +7,7 @@
 
 #include "sync/manifest.h"
 #include "sync/verified_cache.h"
-#include "../one_edit_away.h"
+#include "support/one_edit_away.h"
 
 namespace qm::sync {
 namespace {

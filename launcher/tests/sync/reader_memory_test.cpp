@@ -6,8 +6,8 @@
 #include <string>
 
 #include "allocation_count.h"
-#include "lib/installed_game.h"
-#include "lib/settings.h"
+#include "core/installed_game.h"
+#include "core/settings.h"
 #include "sync/manifest.h"
 #include "sync/verified_cache.h"
 

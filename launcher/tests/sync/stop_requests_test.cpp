@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "sync_harness.h"
-#include "watchdog.h"
+#include "support/watchdog.h"
 
 namespace qm::sync::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using http::testing::Watchdog;
+using qm::testing::Watchdog;
 
 // Polls until `done`; the test's watchdog ends a wait that never succeeds.
 void wait_until(const std::function<bool()>& done) {

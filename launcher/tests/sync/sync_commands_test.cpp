@@ -5,16 +5,16 @@
 #include <memory>
 #include <new>
 
-#include "lib/commands/session_token.h"
+#include "core/session_token.h"
 #include "sync/sync_task.h"
 #include "sync_harness.h"
-#include "watchdog.h"
+#include "support/watchdog.h"
 
 namespace qm::sync::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using http::testing::Watchdog;
+using qm::testing::Watchdog;
 
 json slow_release(const std::string& game_id) {
     return {{"gameId", game_id}, {"version", "1.0"}, {"executable", "big.bin"},

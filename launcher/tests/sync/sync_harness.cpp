@@ -7,8 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include "lib/http/client_config.h"
-#include "lib/state_files.h"
+#include "core/http/client_config.h"
+#include "core/state_files.h"
 #include "sync/file_hash.h"
 #include "sync/sync_task.h"
 
@@ -97,7 +97,7 @@ void EventLog::clear() {
 }
 
 void SyncTest::SetUpTestSuite() {
-    auto started = http::testing::Studio::start();
+    auto started = qm::testing::Studio::start();
     ASSERT_TRUE(started.ok()) << started.error().message;
     studio = std::move(started).value();
 }

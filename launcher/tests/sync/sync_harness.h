@@ -16,10 +16,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "lib/app_state.h"
-#include "lib/sync_commands.h"
-#include "studio.h"
+#include "core/app_state.h"
+#include "support/studio.h"
 #include "sync/sync_environment.h"
+#include "sync/sync_task.h"
 
 namespace qm::sync::testing {
 
@@ -68,7 +68,7 @@ protected:
     std::filesystem::path staging(const std::string& game_id) const { return game_dir(game_id) / ".qvx" / "staging"; }
     bool registered(const std::string& game_id);
 
-    static inline std::unique_ptr<http::testing::Studio> studio;
+    static inline std::unique_ptr<qm::testing::Studio> studio;
     std::filesystem::path root;
     std::filesystem::path install_dir;
     std::shared_ptr<AppState> app;

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "lib/app_state.h"
-#include "lib/http/client_config.h"
-#include "lib/state_files.h"
+#include "core/app_state.h"
+#include "core/http/client_config.h"
+#include "core/state_files.h"
 #include "sync/sync_game.h"
 
 int main(int argc, char** argv) {

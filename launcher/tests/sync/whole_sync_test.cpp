@@ -6,19 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/ascii_case.h"
+#include "core/ascii_case.h"
 
-#include "lib/state_files.h"
+#include "core/state_files.h"
 #include "sync/manifest.h"
 #include "sync/verified_cache.h"
 #include "sync_harness.h"
-#include "watchdog.h"
+#include "support/watchdog.h"
 
 namespace qm::sync::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using http::testing::Watchdog;
+using qm::testing::Watchdog;
 
 json file(const std::string& path, const std::string& text) { return {{"path", path}, {"text", text}}; }
 

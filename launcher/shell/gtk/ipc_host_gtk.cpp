@@ -1,0 +1,113 @@
+#include "shell/gtk/ipc_host_gtk.h"
+
+#include <memory>
+
+#include "shell/page_script.h"
+#include "shell/responder_sink.h"
+
+namespace qm::shell {
+
+namespace {
+
+// Answers through the web view's reply object. The reply may only be touched on the main
+// thread, so an answer from another thread is posted there, and the sink stays alive until the
+// posted work is done: its last reference always drops on the main thread.
+class ReplySink final : public Responder::Sink, public std::enable_shared_from_this<ReplySink> {
+public:
+    ReplySink(WebKitScriptMessageReply* reply, JSCContext* js)
+        : reply_(GRef<WebKitScriptMessageReply>::add_ref(reply)), js_(GRef<JSCContext>::add_ref(js)) {}
+
+    void resolved(std::string json_text) override { send("{\"ok\":true,\"value\":" + json_text + "}"); }
+    void rejected(std::string text) override {
+        nlohmann::json envelope{{"ok", false}, {"error", std::move(text)}};
+        send(envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+
+private:
+    struct Posted {
+        std::shared_ptr<ReplySink> sink;
+        std::string envelope;
+    };
+
+    void send(std::string envelope) {
+        if (g_main_context_is_owner(g_main_context_default())) return reply(envelope);
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer data) -> gboolean {
+                auto* posted = static_cast<Posted*>(data);
+                posted->sink->reply(posted->envelope);
+                return G_SOURCE_REMOVE;
+            },
+            new Posted{shared_from_this(), std::move(envelope)},
+            [](gpointer data) { delete static_cast<Posted*>(data); });
+    }
+
+    void reply(const std::string& envelope) {
+        GRef<JSCValue> value = GRef<JSCValue>::adopt(jsc_value_new_string(js_.get(), envelope.c_str()));
+        webkit_script_message_reply_return_value(reply_.get(), value.get());
+    }
+
+    GRef<WebKitScriptMessageReply> reply_;
+    GRef<JSCContext> js_;
+};
+
+GRef<WebKitUserScript> top_frame_script(std::string_view source) {
+    return GRef<WebKitUserScript>::adopt(
+        webkit_user_script_new(std::string(source).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+}
+
+}  // namespace
+
+IpcHost::IpcHost(const std::string& page_script, std::span<const std::string_view> extra_scripts, CallGate gate)
+    : content_(GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())), gate_(std::move(gate)) {
+    for (auto script : extra_scripts)
+        webkit_user_content_manager_add_script(content_.get(), top_frame_script(script).get());
+    webkit_user_content_manager_add_script(content_.get(), top_frame_script(page_script).get());
+    std::string handler(kMessageHandlerName);
+    message_signal_ = SignalConnection(content_.get(), ("script-message-with-reply-received::" + handler).c_str(),
+                                       G_CALLBACK(on_message), this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), handler.c_str(), nullptr);
+}
+
+IpcHost::~IpcHost() {
+    message_signal_.disconnect();
+    webkit_user_content_manager_unregister_script_message_handler(content_.get(),
+                                                                  std::string(kMessageHandlerName).c_str());
+}
+
+gboolean IpcHost::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self) {
+    auto* host = static_cast<IpcHost*>(self);
+    auto sink = std::make_shared<ReplySink>(reply, jsc_value_get_context(value));
+    nlohmann::json message;
+    if (jsc_value_is_object(value)) {
+        g_autofree char* text = jsc_value_to_json(value, 0);
+        if (text != nullptr) message = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    }
+    const char* uri = host->view_ != nullptr ? webkit_web_view_get_uri(host->view_) : nullptr;
+    host->gate_.route(uri != nullptr ? uri : "", message, Responder(std::move(sink)));
+    return TRUE;
+}
+
+void deliver_event(WebKitWebView* view, const PendingEvent& event) {
+    // GVariant strings must be UTF-8; the payload is dumped that way, the name is checked here.
+    if (!g_utf8_validate(event.name.data(), static_cast<gssize>(event.name.size()), nullptr)) return;
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "event", "s", event.name.c_str());
+    g_variant_dict_insert(&arguments, "payload", "s", event.payload_json.c_str());
+    std::string_view body = event_delivery_body();
+    webkit_web_view_call_async_javascript_function(
+        view, body.data(), static_cast<gssize>(body.size()), g_variant_dict_end(&arguments), nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer) {
+            g_autoptr(GError) error = nullptr;
+            // A page that is gone or loading has no listeners to miss the event, so a failure
+            // needs no handling.
+            GRef<JSCValue>::adopt(
+                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error));
+        },
+        nullptr);
+}
+
+}  // namespace qm::shell

@@ -1,0 +1,53 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "app/build_config.h"
+#include "app/dispatch_command.h"
+#include "app/setup_app.h"
+#include "app/update_fetch.h"
+#include "assets/embedded_assets.h"
+#include "core/http/http_client.h"
+#include "shell/shell.h"
+#include "shell/updater/updater_plugin.h"
+
+namespace qm {
+
+namespace {
+
+[[noreturn]] void die(const std::string& report) {
+    std::fprintf(stderr, "%s\n", report.c_str());
+    std::fflush(stderr);
+    std::exit(101);
+}
+
+shell::UpdateFetch update_fetch() {
+    return [](const std::string& url,
+              std::optional<std::chrono::milliseconds> timeout) -> Result<std::unique_ptr<shell::UpdateDownload>> {
+        static const auto client = http::HttpClient::create(http::launcher_client_config());
+        if (!client) return client.error();
+        return open_update_download(*client, url, timeout);
+    };
+}
+
+}  // namespace
+
+void run() {
+    shell::Builder builder;
+    builder.plugin(shell::dialog_plugin())
+        .plugin(shell::updater_plugin(update_fetch()))
+        .plugin(shell::process_plugin())
+        .setup(setup_app)
+        .invoke_handler(dispatch_command);
+
+    auto config = build_config_on_own_thread(embedded_asset_table());
+    if (!config.ok()) die(config.error().message);
+
+    auto app = builder.build(std::move(config).value());
+    if (!app.ok()) die("error while running Quillmarsh Launcher: " + app.error().message);
+    app.value().run();
+}
+
+}  // namespace qm

@@ -1,0 +1,43 @@
+#include "core/game_folder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "platform/path_text.h"
+#include "platform/remove_tree.h"
+
+namespace qm {
+
+std::filesystem::path game_folder(AppState& state, const std::string& game_id) {
+    auto installed = state.installed_games.with([&](const InstalledGames& registry) {
+        auto it = registry.find(game_id);
+        return it == registry.end() ? std::optional<std::string>{} : std::optional<std::string>{it->second.install_path};
+    });
+    if (installed) return std::filesystem::path(*installed);
+    return std::filesystem::path(state.settings.copy().install_dir) / game_id;
+}
+
+Result<void> remove_game_folder(const std::filesystem::path& folder) {
+    const std::string dir = path_text(folder);
+    if (has_nul(folder.native())) return make_error("Could not remove " + dir + ": the path contains a NUL character");
+
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) {
+        // Only a folder that is not there counts as removed; any other failure must not let
+        // an uninstall forget a game whose files are still on disk.
+        if (errno == ENOENT) return {};
+        return make_error("Could not remove " + dir + ": " + std::strerror(errno));
+    }
+    struct stat marker;
+    if (::stat((folder / ".qvx").c_str(), &marker) != 0 || !S_ISDIR(marker.st_mode))
+        return make_error(dir + " was not created by Quillmarsh Launcher, so it was left untouched");
+
+    auto removed = remove_tree_no_follow(folder);
+    if (!removed.ok()) return make_error("Could not remove " + dir + ": " + removed.error().message);
+    return {};
+}
+
+}  // namespace qm

@@ -1,0 +1,18 @@
+// Where a game's files live on this computer, and the one way the launcher deletes them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/app_state.h"
+#include "platform/result.h"
+
+namespace qm {
+
+// Where a game lives: its record's installPath, else installDir joined with the id.
+std::filesystem::path game_folder(AppState& state, const std::string& game_id);
+// Deletes a game folder only when it holds the launcher's .qvx marker; a folder that cannot
+// be found counts as removed. Links are never followed.
+Result<void> remove_game_folder(const std::filesystem::path& folder);
+
+}  // namespace qm

@@ -1,0 +1,107 @@
+#include "core/state_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <chrono>
+#include <cstring>
+
+#include "core/json/json_file.h"
+#include "platform/path_text.h"
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kSettingsFile = "settings.json";
+constexpr const char* kInstalledFile = "installed.json";
+
+// Moves an unreadable installed.json aside (installed.unreadable-<unix seconds>.json) unless
+// it has become readable meanwhile, e.g. written by another launcher process.
+Result<void> keep_unreadable_aside(const std::filesystem::path& data_dir) {
+    const auto file = data_dir / kInstalledFile;
+    if (load_installed_file(data_dir).load != FileLoad::Unreadable) return {};
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    const auto aside = data_dir / ("installed.unreadable-" + std::to_string(seconds) + ".json");
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return make_error(ec.message());
+    return {};
+}
+
+}  // namespace
+
+Result<std::optional<std::string>> read_text_file(const std::filesystem::path& path, std::size_t limit) {
+    QM_TRY_VOID(refuse_nul(path));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::optional<std::string>{};
+        return make_error(std::strerror(errno));
+    }
+    const auto too_long = [&] {
+        ::close(fd);
+        return make_error("the file is longer than " + std::to_string(limit) + " bytes");
+    };
+    // Read straight into the string, sized by the file's length; a file that grows meanwhile
+    // is read to its end all the same, up to the limit.
+    struct stat st;
+    const bool stated = ::fstat(fd, &st) == 0 && st.st_size > 0;
+    if (stated && static_cast<std::uint64_t>(st.st_size) > limit) return too_long();
+    std::string text(stated ? static_cast<std::size_t>(st.st_size) + 1 : std::min<std::size_t>(16384, limit + 1), '\0');
+    std::size_t size = 0;
+    for (;;) {
+        if (size == text.size()) {
+            if (size > limit) return too_long();
+            text.resize(std::min(text.size() * 2, limit + 1));
+        }
+        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return make_error(std::strerror(err));
+        }
+        size += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(size);
+    return std::optional<std::string>{std::move(text)};
+}
+
+LoadedSettings load_settings_file(const std::filesystem::path& data_dir) {
+    auto text = read_text_file(data_dir / kSettingsFile, kStateFileLimit);
+    if (text.ok() && !text.value()) return {};
+    if (!text.ok()) return {Settings{}, FileLoad::Unreadable};
+    auto settings = parse_settings(**text);
+    if (!settings.ok()) return {Settings{}, FileLoad::Unreadable};
+    return {std::move(settings).value(), FileLoad::Read};
+}
+
+LoadedInstalled load_installed_file(const std::filesystem::path& data_dir) {
+    auto text = read_text_file(data_dir / kInstalledFile, kStateFileLimit);
+    if (text.ok() && !text.value()) return {};
+    if (!text.ok()) return {InstalledGames{}, FileLoad::Unreadable};
+    auto games = parse_installed_games(**text);
+    if (!games.ok()) return {InstalledGames{}, FileLoad::Unreadable};
+    return {std::move(games).value(), FileLoad::Read};
+}
+
+Result<void> save_installed(AppState& state) {
+    QM_TRY_VOID(json::create_folders(state.data_dir));
+    QM_TRY(auto lock, json::FolderWriteLock::acquire(state.data_dir));
+    if (state.installed_file_unreadable.load()) {
+        QM_TRY_VOID(keep_unreadable_aside(state.data_dir));
+        state.installed_file_unreadable = false;
+    }
+    const auto games = state.installed_games.copy();
+    return json::write_json_locked(lock, state.data_dir / kInstalledFile, to_json(games));
+}
+
+}  // namespace qm

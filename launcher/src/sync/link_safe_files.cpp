@@ -1,0 +1,146 @@
+#include "sync/link_safe_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace qm::sync {
+
+namespace {
+
+// The error keeps its errno as its kind, so a caller can tell access denied apart.
+Error os_error(int code) { return Error{std::strerror(code), code}; }
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::string slashed(const std::filesystem::path& relative) { return relative.generic_string(); }
+
+// A late write error of the file system may only show when the file is closed.
+Result<void> close_checked(Fd& file) {
+    if (::close(std::exchange(file.fd, -1)) != 0) return os_error(errno);
+    return {};
+}
+
+}  // namespace
+
+Result<void> make_real_folders(const std::filesystem::path& game, const std::filesystem::path& relative,
+                               const MayRemove& may_remove) {
+    std::filesystem::path at = game;
+    std::filesystem::path below;
+    for (const auto& part : relative) {
+        at /= part;
+        below /= part;
+        struct stat st;
+        if (::lstat(at.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) continue;
+            if (!may_remove(slashed(below))) return os_error(ENOTDIR);
+            if (::unlink(at.c_str()) != 0) return os_error(errno);
+        } else if (errno != ENOENT) {
+            return os_error(errno);
+        }
+        if (::mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) return os_error(errno);
+    }
+    return {};
+}
+
+bool lies_in_real_folders(const std::filesystem::path& game, const std::filesystem::path& relative) {
+    std::filesystem::path at = game;
+    for (const auto& part : relative.parent_path()) {
+        at /= part;
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Whether `dir` lies strictly below `keep`, compared component by component.
+bool lies_below(const std::filesystem::path& dir, const std::filesystem::path& keep) {
+    auto d = dir.begin();
+    for (auto k = keep.begin(); k != keep.end(); ++k, ++d)
+        if (d == dir.end() || *d != *k) return false;
+    return d != dir.end();
+}
+
+}  // namespace
+
+void remove_with_empty_parents(const std::filesystem::path& game, const std::filesystem::path& relative,
+                               const std::filesystem::path& keep) {
+    std::filesystem::path at = game;
+    std::filesystem::path deepest;  // below the game folder
+    bool folders_whole = true;
+    for (const auto& part : relative.parent_path()) {
+        at /= part;
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno != ENOENT) return;
+            folders_whole = false;  // the file went with it
+            break;
+        }
+        if (!S_ISDIR(st.st_mode)) return;
+        deepest /= part;
+    }
+    if (folders_whole) ::unlink((game / relative).c_str());
+    if (!keep.empty() && !lies_below(deepest, keep)) return;
+    for (auto dir = deepest; !dir.empty() && dir != keep; dir = dir.parent_path()) {
+        if (::rmdir((game / dir).c_str()) != 0) return;
+    }
+}
+
+Result<void> copy_file_unflushed(const std::filesystem::path& from, const std::filesystem::path& to) {
+    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) return os_error(errno);
+    Fd out{::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644)};
+    if (out.fd < 0) return os_error(errno);
+    // The kernel copies without a buffer here; a file system that cannot do that gets plain
+    // reads and writes, into a buffer no larger than the file.
+    bool kernel_copy = true;
+    while (kernel_copy) {
+        const ssize_t put = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, std::size_t{1} << 30, 0);
+        if (put == 0) return close_checked(out);
+        if (put > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return os_error(errno);
+        kernel_copy = false;
+    }
+    struct stat st;
+    if (::fstat(in.fd, &st) != 0) return os_error(errno);
+    std::vector<char> buffer(static_cast<std::size_t>(std::clamp<off_t>(st.st_size, 1, off_t{1} << 20)));
+    while (true) {
+        const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return os_error(errno);
+        }
+        if (got == 0) break;
+        for (ssize_t off = 0; off < got;) {
+            const ssize_t put = ::write(out.fd, buffer.data() + off, static_cast<std::size_t>(got - off));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return os_error(errno);
+            }
+            off += put;
+        }
+    }
+    return close_checked(out);
+}
+
+Result<void> flush_file_system(const std::filesystem::path& folder) {
+    Fd at{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (at.fd < 0 || ::syncfs(at.fd) != 0) return os_error(errno);
+    return {};
+}
+
+}  // namespace qm::sync

@@ -1,0 +1,183 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app/commands/local_commands.h"
+#include "core/game_folder.h"
+#include "core/state_files.h"
+#include "state_fixture.h"
+#include "support/scoped_env.h"
+
+namespace qm {
+namespace {
+
+using testing::write_file;
+
+class UninstallTest : public testing::StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        game_dir = dir / "games" / "moss";
+    }
+    void install(const std::filesystem::path& folder) {
+        state->installed_games.with([&](InstalledGames& g) { g["moss"] = {"moss", "Moss", "1", "run", folder.string(), 1, 2}; });
+        ASSERT_TRUE(save_installed(*state).ok());
+    }
+    bool listed() { return state->installed_games.copy().contains("moss"); }
+    bool listed_on_disk() { return load_installed_file(dir / "data").games.contains("moss"); }
+
+    std::filesystem::path game_dir;
+};
+
+TEST_F(UninstallTest, RemovesTheFolderAndTheRecord) {
+    write_file(game_dir / ".qvx" / "manifest.json", "{}");
+    write_file(game_dir / "bin" / "run", "x");
+    install(game_dir);
+    ASSERT_TRUE(uninstall_game(*state, "moss").ok());
+    EXPECT_FALSE(std::filesystem::exists(game_dir));
+    EXPECT_FALSE(listed());
+    EXPECT_FALSE(listed_on_disk());
+}
+
+TEST_F(UninstallTest, RefusesWhatItMustNotTouch) {
+    write_file(game_dir / "save.dat", "the user's own file");
+    install(game_dir);
+    state->active_syncs.with([](auto& syncs) { syncs["moss"] = std::make_shared<SyncControl>(); });
+    auto running = uninstall_game(*state, "moss");
+    ASSERT_FALSE(running.ok());
+    EXPECT_EQ(running.error().message, "Pause or cancel the download before uninstalling");
+    state->active_syncs.with([](auto& syncs) { syncs.clear(); });
+
+    auto unknown = uninstall_game(*state, "nope");
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error().message, "This game is not installed");
+
+    auto unmarked = uninstall_game(*state, "moss");
+    ASSERT_FALSE(unmarked.ok());
+    EXPECT_EQ(unmarked.error().message, game_dir.string() + " was not created by Quillmarsh Launcher, so it was left untouched");
+    EXPECT_TRUE(std::filesystem::exists(game_dir / "save.dat"));
+    EXPECT_TRUE(listed());
+    EXPECT_TRUE(listed_on_disk());
+}
+
+TEST_F(UninstallTest, MarkerMayBeALinkToAFolder) {
+    std::filesystem::create_directories(dir / "elsewhere-marker");
+    std::filesystem::create_directories(game_dir);
+    std::filesystem::create_directory_symlink(dir / "elsewhere-marker", game_dir / ".qvx");
+    install(game_dir);
+    ASSERT_TRUE(uninstall_game(*state, "moss").ok());
+    EXPECT_FALSE(std::filesystem::exists(game_dir));
+    EXPECT_TRUE(std::filesystem::exists(dir / "elsewhere-marker")) << "the link is removed, not its target";
+}
+
+TEST_F(UninstallTest, NeverFollowsALinkInsideTheFolder) {
+    write_file(dir / "precious" / "keep.txt", "keep");
+    write_file(dir / "precious-file", "keep");
+    std::filesystem::create_directories(game_dir / ".qvx");
+    std::filesystem::create_directory_symlink(dir / "precious", game_dir / "linked-folder");
+    std::filesystem::create_symlink(dir / "precious-file", game_dir / "linked-file");
+    install(game_dir);
+    ASSERT_TRUE(uninstall_game(*state, "moss").ok());
+    EXPECT_FALSE(std::filesystem::exists(game_dir));
+    EXPECT_EQ(testing::read_file(dir / "precious" / "keep.txt"), "keep");
+    EXPECT_EQ(testing::read_file(dir / "precious-file"), "keep");
+}
+
+TEST_F(UninstallTest, AFolderAlreadyGoneCountsAsRemoved) {
+    install(game_dir);
+    ASSERT_TRUE(uninstall_game(*state, "moss").ok());
+    EXPECT_FALSE(listed_on_disk());
+}
+
+TEST_F(UninstallTest, AFolderThatCannotBeLookedAtIsNotRemoved) {
+    // A file in place of a parent folder: the look fails with something other than "not
+    // found", so the game must stay listed.
+    write_file(dir / "games", "not a folder");
+    install(dir / "games" / "moss");
+    auto failed = uninstall_game(*state, "moss");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().message, "Could not remove " + (dir / "games" / "moss").string() + ": Not a directory");
+    EXPECT_TRUE(listed());
+    EXPECT_TRUE(listed_on_disk());
+}
+
+TEST_F(UninstallTest, APathWithNulNeverReachesTheFileSystem) {
+    write_file(game_dir / ".qvx" / "manifest.json", "{}");
+    install(game_dir.string() + std::string("\0/../..", 7));
+    auto failed = uninstall_game(*state, "moss");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().message.find("the path contains a NUL character"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(game_dir / ".qvx"));
+    EXPECT_TRUE(listed());
+}
+
+TEST_F(UninstallTest, GameFolderPrefersTheRecord) {
+    state->settings.with([&](Settings& s) { s.install_dir = "/install/root"; });
+    EXPECT_EQ(game_folder(*state, "moss"), std::filesystem::path("/install/root/moss"));
+    install("/somewhere/else");
+    EXPECT_EQ(game_folder(*state, "moss"), std::filesystem::path("/somewhere/else"));
+}
+
+class OpenUrlTest : public testing::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        // A stand-in browser opener that records its arguments, one per line.
+        write_file(dir / "bin" / "xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                                                 (dir / "args").string() + ".tmp\"\nmv \"" + (dir / "args").string() +
+                                                 ".tmp\" \"" + (dir / "args").string() + "\"\n");
+        std::filesystem::permissions(dir / "bin" / "xdg-open", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        env.set("PATH", (dir / "bin").string() + ":" + (path ? path : ""));
+    }
+    std::string received() {
+        for (int i = 0; i < 500 && !std::filesystem::exists(dir / "args"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return testing::read_file(dir / "args");
+    }
+    testing::ScopedEnv env;
+};
+
+TEST_F(OpenUrlTest, HandsTheNormalisedAddressToTheBrowser) {
+    struct Case {
+        const char* url;
+        const char* received;  // the one argument, or the failure text
+        bool ok;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"https://example.test/a?b=c#d", "https://example.test/a?b=c#d", true, "https as it is"},
+        {"http://example.test", "http://example.test/", true, "http, written normalised"},
+        {"HTTPS://EXAMPLE.test/Path", "https://example.test/Path", true, "upper-case scheme accepted, sent in lower case"},
+        {"mailto:someone@example.test", "Only web addresses can be opened", false, "mailto"},
+        {"ftp://example.test/", "Only web addresses can be opened", false, "ftp"},
+        {"file:///etc/passwd", "Only web addresses can be opened", false, "file"},
+        {"plain words", "That address is not valid", false, "plain words"},
+        {"/relative/path", "That address is not valid", false, "a relative address"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir / "args");
+        auto result = open_url(c.url);
+        ASSERT_EQ(result.ok(), c.ok) << c.why << (result.ok() ? "" : ": " + result.error().message);
+        if (c.ok) {
+            EXPECT_EQ(received(), std::string(c.received) + "\n") << c.why;
+        } else {
+            EXPECT_EQ(result.error().message, c.received) << c.why;
+            EXPECT_FALSE(std::filesystem::exists(dir / "args")) << c.why << ": nothing started";
+        }
+    }
+}
+
+TEST_F(OpenUrlTest, ReportsABrowserThatCannotStart) {
+    std::filesystem::permissions(dir / "bin" / "xdg-open", std::filesystem::perms::owner_read);
+    env.set("PATH", (dir / "bin").string());
+    auto result = open_url("https://example.test/");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message, "Could not open your browser: No such file or directory");
+}
+
+}  // namespace
+}  // namespace qm
