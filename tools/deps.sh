@@ -11,7 +11,7 @@ apt_packages=(
   libbrotli-dev brotli libgtest-dev
   fonts-noto-core fonts-noto-cjk
   webkit2gtk-driver xvfb xauth x11-utils
-  nginx minisign chromium strace
+  nginx minisign chromium strace python3
 )
 
 # Shows a command's output only when it fails.
