@@ -221,5 +221,26 @@ TEST_F(FlushOrderTest, ALargeDownloadIsFlushedByItselfBeforeItsStagedName) {
     EXPECT_LT(flushes, static_cast<std::size_t>(kSmall / 10)) << "a flush per small file";
 }
 
+// Many small downloads are named in batches cut by count, long before their bytes would fill
+// one: what waits for the flush stays bounded however many files a release lists.
+TEST_F(FlushOrderTest, SmallDownloadsAreNamedInBatchesOfBoundedCount) {
+    Watchdog watchdog(170s, "SmallDownloadsAreNamedInBatchesOfBoundedCount");
+    const int count = static_cast<int>(StagingFlusher::kBatchFiles) + 10;
+    json files = json::array();
+    for (int i = 0; i < count; ++i) files.push_back({{"path", "f/" + std::to_string(i)}, {"text", std::to_string(i)}});
+    publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "f/0"}, {"files", files}});
+
+    const auto calls = traced_sync("quill-test");
+    const std::string staged_dir = staging("quill-test").string() + "/";
+    std::size_t batches = 0, named = 0;
+    for (const auto& c : calls) {
+        if (is_rename(c) && c.paths[1].rfind(staged_dir, 0) == 0 && c.paths[0] == c.paths[1] + ".part") ++named;
+        // A flush of the file system that came while staged names were still to give.
+        if (c.name == "syncfs" && named < static_cast<std::size_t>(count)) ++batches;
+    }
+    EXPECT_EQ(named, static_cast<std::size_t>(count));
+    EXPECT_EQ(batches, 2u) << "a batch of " << StagingFlusher::kBatchFiles << " files, then the rest";
+}
+
 }  // namespace
 }  // namespace qm::sync::testing
