@@ -157,7 +157,8 @@ TEST_F(FlushOrderTest, TheCommitFlushesEachChangedFolderOrElseTheFileSystem) {
         const char* why;
     } cases[] = {
         {"quill-few", 3, false, "three folders, each flushed alone"},
-        {"quill-many", 2 * static_cast<int>(ChangedFolders::kFlushedAlone), true, "more folders than are worth a flush each"},
+        {"quill-many", 2 * static_cast<int>(ChangedFolders::kFlushedAlone), true,
+         "more folders than are worth a flush each"},
     };
     for (const auto& c : cases) {
         json files = json::array();
@@ -200,8 +201,8 @@ TEST_F(FlushOrderTest, ALargeDownloadIsFlushedByItselfBeforeItsStagedName) {
     bool own_flush = false;
     for (std::size_t i = 0; i < named; ++i) {
         const auto& c = calls[i];
-        if ((c.name == "fdatasync" || c.name == "fsync") && !c.paths.empty() && c.paths[0] == staged_dir + large + ".part")
-            own_flush = true;
+        const bool own = !c.paths.empty() && c.paths[0] == staged_dir + large + ".part";
+        if ((c.name == "fdatasync" || c.name == "fsync") && own) own_flush = true;
         EXPECT_FALSE(c.name == "syncfs" || c.name == "sync") << "the large file waited for a flush of the file system";
     }
     EXPECT_TRUE(own_flush) << "the large file was named before its own data was flushed";
