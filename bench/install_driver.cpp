@@ -67,15 +67,15 @@ int run(const std::string& kind, const fs::path& work, long count) {
             write(run.game / folder / "f", bytes);
             const ManifestFile now{folder, bytes.size(), checksum(2 * i + 1)};
             write(qm::sync::staged_path(run.staging, now.sha256), bytes);
+            run.fetch_list.push_back(run.manifest.files.size());
             run.manifest.files.push_back(now);
-            run.fetch_list.push_back({now, run.game / folder});
         }
     } else if (kind == "copies") {
         write(qm::sync::staged_path(run.staging, checksum(1)), bytes);
         for (long i = 0; i < count; ++i) {
             const ManifestFile now{"c" + std::to_string(i % 100) + "/" + std::to_string(i), bytes.size(), checksum(1)};
+            run.fetch_list.push_back(run.manifest.files.size());
             run.manifest.files.push_back(now);
-            run.fetch_list.push_back({now, run.game / now.path});
         }
     } else {
         return 2;

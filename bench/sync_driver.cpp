@@ -4,6 +4,7 @@
 //   bench_sync sync DATA INSTALL SERVER GAME [verify]
 //   bench_sync idle DATA INSTALL SERVER       everything a sync sets up, without the sync
 // sync and idle print one line of key=value pairs: seconds, peak_kb (VmHWM), result.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -52,13 +53,14 @@ int make(const fs::path& root, const std::string& game, int argc, char** argv) {
             if (!out) return 1;
             qm::sync::Sha256 sha;
             for (std::uint64_t left = size; left > 0;) {
-                for (auto& word : block) {
+                const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size() * 8));
+                // Only the words this file needs: a set of many small files is made quickly.
+                for (std::size_t w = 0; w < (n + 7) / 8; ++w) {
                     x ^= x << 13;
                     x ^= x >> 7;
                     x ^= x << 17;
-                    word = x;
+                    block[w] = x;
                 }
-                const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size() * 8));
                 sha.update(block.data(), n);
                 if (std::fwrite(block.data(), 1, n, out) != n) return 1;
                 left -= n;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "sync/control_check.h"
 #include "sync/file_address.h"
 #include "sync/file_hash.h"
+#include "sync/folded_text.h"
 #include "sync/folder_names.h"
 #include "sync/metadata_paths.h"
 #include "sync/piece_hasher.h"
@@ -78,7 +78,7 @@ struct Pipeline {
 
 class Downloader {
 public:
-    Downloader(EngineState& run, Pipeline& pipeline, const ReleaseFile& entry, std::filesystem::path staged,
+    Downloader(EngineState& run, Pipeline& pipeline, const ManifestFile& entry, std::filesystem::path staged,
                std::string address, bool part_may_exist)
         : run_(run),
           pipeline_(pipeline),
@@ -105,20 +105,20 @@ public:
                 continue;
             }
             const auto& digest = std::get<Digest>(result.result);
-            if (!equals_ignoring_ascii_case(digest, entry_.file.sha256)) {
+            if (!equals_ignoring_ascii_case(digest, entry_.sha256)) {
                 ::unlink(part_.c_str());
                 last_failure = "the downloaded data did not match its checksum";
                 continue;
             }
-            pipeline_.flusher.submit(part_, staged_, entry_.file.size);
+            pipeline_.flusher.submit(staged_, entry_.size);
             return std::nullopt;
         }
-        return SyncError::failed("Could not download " + entry_.file.path + ": " + last_failure);
+        return SyncError::failed("Could not download " + entry_.path + ": " + last_failure);
     }
 
 private:
     Attempt one_attempt() {
-        const std::uint64_t size = entry_.file.size;
+        const std::uint64_t size = entry_.size;
         std::uint64_t resume_from = 0;
         struct stat st;
         if (part_may_exist_ && ::stat(part_.c_str(), &st) == 0) {
@@ -220,7 +220,7 @@ private:
 
     EngineState& run_;
     Pipeline& pipeline_;
-    const ReleaseFile& entry_;
+    const ManifestFile& entry_;
     std::filesystem::path staged_;
     std::filesystem::path part_;
     std::string address_;
@@ -230,24 +230,26 @@ private:
 // Every entry of the fetch list into staging; finished files may still await their names.
 std::optional<SyncError> fetch_each(EngineState& run, Pipeline& pipeline) {
     const FolderNames left(run.staging);  // what an earlier sync left
-    std::unordered_set<std::string> handled;
-    for (const auto& entry : run.fetch_list) {
+    // The checksums taken care of, as places in the fetch list: no copy of each checksum.
+    const auto checksum_at = [&run](std::size_t at) { return std::string_view(run.file(run.fetch_list[at]).sha256); };
+    FoldedIndex handled(run.fetch_list.size(), checksum_at);
+    for (std::size_t at = 0; at < run.fetch_list.size(); ++at) {
+        const ManifestFile& entry = run.file(run.fetch_list[at]);
         if (auto stop = requested_stop(run.control)) return stop;
-        const std::string key = ascii_lower(entry.file.sha256);
-        if (!handled.insert(key).second) {
-            run.reporter.set_done_uncounted(add_saturating(run.reporter.done(), entry.file.size));
+        if (handled.insert(at) != at) {
+            run.reporter.set_done_uncounted(add_saturating(run.reporter.done(), entry.size));
             continue;
         }
-        run.reporter.set_file(entry.file.path);
-        const auto staged = staged_path(run.staging, key);
+        run.reporter.set_file(entry.path);
+        const auto staged = staged_path(run.staging, ascii_lower(entry.sha256));
         if (left.may_hold(staged)) {
             const FileFacts facts = file_facts(staged);
-            if (facts.kind == FileKind::Regular && facts.stamp.size == entry.file.size) {
-                run.reporter.set_done_uncounted(add_saturating(run.reporter.done(), entry.file.size));
+            if (facts.kind == FileKind::Regular && facts.stamp.size == entry.size) {
+                run.reporter.set_done_uncounted(add_saturating(run.reporter.done(), entry.size));
                 continue;
             }
         }
-        auto address = file_address(run.server, run.job.game_id, run.manifest.version, entry.file.path);
+        auto address = file_address(run.server, run.job.game_id, run.manifest.version, entry.path);
         if (!address) return SyncError::failed("The server address is not valid");
         Downloader download(run, pipeline, entry, staged, std::move(*address), left.may_hold(part_path(staged)));
         if (auto ended = download.run()) return ended;

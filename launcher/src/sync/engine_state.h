@@ -11,6 +11,7 @@
 #include "core/app_state.h"
 #include "sync/manifest.h"
 #include "sync/progress_reporter.h"
+#include "sync/release_path.h"
 #include "sync/sync_environment.h"
 #include "sync/sync_error.h"
 #include "sync/sync_job.h"
@@ -19,11 +20,6 @@
 namespace qm::sync {
 
 using EngineResult = std::variant<SyncOutcome, SyncError>;
-
-struct ReleaseFile {
-    ManifestFile file;
-    std::filesystem::path local;  // the game folder joined with the file's safe relative path
-};
 
 struct EngineState {
     AppState& app;
@@ -39,9 +35,15 @@ struct EngineState {
     std::filesystem::path staging;
     std::optional<Manifest> previous;
     VerifiedCache cache;
-    std::vector<ReleaseFile> check_list;
-    std::vector<ReleaseFile> fetch_list;
+    // Files of the new release by their place in manifest.files: a release may list hundreds of
+    // thousands, and a copy of each record with its path would cost more than all else kept.
+    std::vector<std::size_t> check_list;
+    std::vector<std::size_t> fetch_list;
     std::uint64_t download_total = 0;
+
+    const ManifestFile& file(std::size_t index) const { return manifest.files[index]; }
+    // The game folder joined with the file's safe relative path, made when it is needed.
+    std::filesystem::path local(std::size_t index) const { return release_file_path(game, manifest.files[index].path); }
 };
 
 }  // namespace qm::sync

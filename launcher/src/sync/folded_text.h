@@ -100,6 +100,12 @@ public:
     }
 
     bool contains(std::string_view text) const { return contains(text, FoldedHash{}(text)); }
+    // The number of the text equal to `text`, if one was added.
+    std::optional<std::size_t> find(std::string_view text) const {
+        const std::uint64_t hash = FoldedHash{}(text);
+        std::size_t at = start(hash);
+        return find(text, hash, at);
+    }
     // The same for a text whose FoldedHash is known.
     bool contains(std::string_view text, std::uint64_t hash) const {
         std::size_t at = start(hash);

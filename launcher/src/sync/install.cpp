@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "core/state_files.h"
 #include "platform/path_text.h"
 #include "platform/remove_tree.h"
+#include "sync/changed_folders.h"
 #include "sync/control_check.h"
-#include "sync/file_hash.h"
+#include "sync/file_stamp.h"
+#include "sync/folded_text.h"
 #include "sync/folder_names.h"
 #include "sync/link_safe_files.h"
 #include "sync/listed_paths.h"
@@ -27,22 +30,31 @@ namespace qm::sync {
 
 namespace {
 
+// The path of a release file by its place in the release's list.
+struct PathAt {
+    const std::vector<ManifestFile>* files;
+    std::string_view operator()(std::size_t index) const { return (*files)[index].path; }
+};
+
 struct Installing {
     EngineState& run;
-    // Lowercased paths of the new release, each with its index in the release's files.
-    std::unordered_map<std::string, std::size_t> new_paths;
-    ListedPaths previous_paths;  // of the previous release
+    FoldedIndex<PathAt> new_paths;  // the paths of the new release, letter case folded
+    ListedPaths previous_paths;     // of the previous release
     // The folders made sure of by this install, with what they held before it placed files.
     std::unordered_map<std::string, FolderNames> real_folders;
+    ChangedFolders changed;
+    // Per fetch-list entry, the file as it stood once placed, for verified.json: kept here
+    // rather than in the cache, where each record would hold its own path and checksum.
+    std::vector<FileFacts> placed;
 };
 
 bool access_denied(const Error& error) { return error.kind == EACCES || error.kind == EPERM; }
 
-std::optional<SyncError> not_placed(const Installing& in, const ReleaseFile& entry, const Error& error) {
+std::optional<SyncError> not_placed(const Installing& in, std::size_t index, const Error& error) {
     if (access_denied(error))
-        return SyncError::failed("Could not replace " + entry.file.path + ". Close " + in.run.job.title +
+        return SyncError::failed("Could not replace " + in.run.file(index).path + ". Close " + in.run.job.title +
                                  " if it is running, then try again.");
-    return SyncError::failed("Cannot write " + path_text(entry.local) + ": " + error.message);
+    return SyncError::failed("Cannot write " + path_text(in.run.local(index)) + ": " + error.message);
 }
 
 // Something that stands where the release needs a folder, or a folder where it needs a
@@ -53,15 +65,16 @@ bool listed_before(const Installing& in, const std::string& relative) {
 
 // A folder where the release now has a file: the files the previous release kept in it go
 // first, then the folder, if that leaves it empty. The folders above it stay: the file goes there.
-void clear_folder_for_file(Installing& in, const ReleaseFile& entry, const std::filesystem::path& relative) {
+void clear_folder_for_file(Installing& in, const ManifestFile& file, const std::filesystem::path& local,
+                           const std::filesystem::path& relative) {
     struct stat st;
-    if (::lstat(entry.local.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !in.run.previous) return;
-    for (const auto& old : in.previous_paths.below(ascii_lower(entry.file.path))) {
+    if (::lstat(local.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !in.run.previous) return;
+    for (const auto& old : in.previous_paths.below(ascii_lower(file.path))) {
         if (in.new_paths.contains(old.lowered)) continue;
         const auto inside = safe_relative_path(in.run.previous->files[old.index].path);
         if (inside) remove_with_empty_parents(in.run.game, *inside, relative);
     }
-    ::rmdir(entry.local.c_str());
+    ::rmdir(local.c_str());
 }
 
 // The start file gets the execute bits that its read bits allow.
@@ -77,39 +90,54 @@ struct Placing {
     std::vector<unsigned char> part_may_be_left;
 };
 
-// What follows a file's arrival in the game folder.
-void placed(Installing& in, const Placing& placing, std::size_t index) {
-    const ReleaseFile& entry = in.run.fetch_list[index];
-    if (placing.part_may_be_left[index]) {
-        auto part = entry.local;
+// What follows a file's arrival in the game folder; `at` is its place in the fetch list.
+void placed(Installing& in, const Placing& placing, std::size_t at) {
+    const ManifestFile& file = in.run.file(in.run.fetch_list[at]);
+    const auto local = in.run.local(in.run.fetch_list[at]);
+    if (placing.part_may_be_left[at]) {
+        auto part = local;
         part += ".part";
         ::unlink(part.c_str());
     }
-    if (placing.start_file && *safe_relative_path(entry.file.path) == *placing.start_file) make_runnable(entry.local);
-    record_verified(in.run.cache, entry.file.path, entry.local, ascii_lower(entry.file.sha256));
+    if (placing.start_file && *safe_relative_path(file.path) == *placing.start_file) {
+        make_runnable(local);
+        in.changed.add_file(file.path);
+    }
+    in.run.cache.erase(file.path);
+    in.placed[at] = file_facts(local);
 }
 
 std::optional<SyncError> land(Installing& in, const Placing& placing, PlacingBatch& batch) {
     std::vector<std::size_t> landed;
     const auto failure = batch.land(landed);
-    for (const std::size_t index : landed) placed(in, placing, index);
+    for (const std::size_t at : landed) placed(in, placing, at);
     if (failure) return not_placed(in, in.run.fetch_list[failure->id], failure->error);
     return std::nullopt;
 }
 
+// Per fetch-list entry, whether it is the last one with its checksum: that one takes the
+// staged file itself, the others copy it.
+std::vector<bool> last_users(const EngineState& run) {
+    std::vector<bool> last(run.fetch_list.size());
+    FoldedIndex later(run.fetch_list.size(),
+                      [&run](std::size_t at) { return std::string_view(run.file(run.fetch_list[at]).sha256); });
+    for (std::size_t at = run.fetch_list.size(); at-- > 0;) last[at] = later.insert(at) == at;
+    return last;
+}
+
 std::optional<SyncError> place(Installing& in) {
     EngineState& run = in.run;
-    std::unordered_map<std::string, std::size_t> users;
-    for (const auto& entry : run.fetch_list) ++users[ascii_lower(entry.file.sha256)];
+    const std::vector<bool> takes_staged = last_users(run);
     Placing placing{safe_relative_path(run.manifest.executable), std::vector<unsigned char>(run.fetch_list.size())};
     PlacingBatch batch(run.staging);
 
-    for (std::size_t index = 0; index < run.fetch_list.size(); ++index) {
-        const ReleaseFile& entry = run.fetch_list[index];
-        const std::string key = ascii_lower(entry.file.sha256);
-        const auto staged = staged_path(run.staging, key);
-        const auto relative = *safe_relative_path(entry.file.path);
-        const auto parent = entry.local.parent_path();
+    for (std::size_t at = 0; at < run.fetch_list.size(); ++at) {
+        const std::size_t index = run.fetch_list[at];
+        const ManifestFile& file = run.file(index);
+        const auto local = run.local(index);
+        const auto staged = staged_path(run.staging, ascii_lower(file.sha256));
+        const auto relative = *safe_relative_path(file.path);
+        const auto parent = local.parent_path();
 
         // Files share folders: each folder is made sure of, and read, once per install.
         auto folder = in.real_folders.find(relative.parent_path().native());
@@ -121,18 +149,17 @@ std::optional<SyncError> place(Installing& in) {
             folder = in.real_folders.emplace(relative.parent_path().native(), FolderNames(parent)).first;
         }
         const FolderNames& present = folder->second;
-        if (present.may_hold(entry.local)) clear_folder_for_file(in, entry, relative);
+        if (present.may_hold(local)) clear_folder_for_file(in, file, local, relative);
         // Never a file the release lists under that name.
-        auto part = entry.local;
+        auto part = local;
         part += ".part";
-        placing.part_may_be_left[index] =
-            present.may_hold(part) && !in.new_paths.contains(ascii_lower(entry.file.path + ".part"));
+        placing.part_may_be_left[at] = present.may_hold(part) && !in.new_paths.contains(file.path + ".part");
+        in.changed.add_file_folders(file.path);
 
-        // The last user of a staged file takes it by rename; the others copy it first.
-        if (--users[key] == 0) {
-            batch.add_move(staged, entry.local, index);
-        } else if (auto copied = batch.add_copy(staged, entry.local, index, entry.file.size); !copied.ok()) {
-            return not_placed(in, entry, copied.error());
+        if (takes_staged[at]) {
+            batch.add_move(staged, local, at);
+        } else if (auto copied = batch.add_copy(staged, local, at, file.size); !copied.ok()) {
+            return not_placed(in, index, copied.error());
         }
         if (batch.full())
             if (auto failed = land(in, placing, batch)) return failed;
@@ -143,9 +170,9 @@ std::optional<SyncError> place(Installing& in) {
 // A file of the previous release stays only when it is the file of a new path: the same
 // name, or, where the file system folds letter case, the same file under another case.
 bool kept_by_new_release(const Installing& in, const ManifestFile& old) {
-    const auto match = in.new_paths.find(ascii_lower(old.path));
-    if (match == in.new_paths.end()) return false;
-    const std::string& now = in.run.manifest.files[match->second].path;
+    const auto match = in.new_paths.find(old.path);
+    if (!match) return false;
+    const std::string& now = in.run.manifest.files[*match].path;
     if (now == old.path) return true;
     const auto old_relative = safe_relative_path(old.path);
     const auto now_relative = safe_relative_path(now);
@@ -163,12 +190,39 @@ void remove_dropped(Installing& in) {
         auto relative = safe_relative_path(old.path);
         if (!relative) continue;
         remove_with_empty_parents(in.run.game, *relative);
+        in.changed.add_file_folders(relative->native());
     }
 }
 
 void tidy_cache(Installing& in) {
-    std::erase_if(in.run.cache, [&](const auto& entry) { return !in.new_paths.contains(ascii_lower(entry.first)); });
+    std::erase_if(in.run.cache, [&](const auto& entry) { return !in.new_paths.contains(entry.first); });
 }
+
+// verified.json part by part: the records of the cache, then those of the files placed now.
+struct VerifiedParts {
+    const Installing* in;
+    VerifiedCache::const_iterator cached;
+    std::size_t placed = 0;  // in the fetch list
+    VerifiedText text{};
+
+    bool operator()(std::string& out) {
+        const EngineState& run = in->run;
+        const std::size_t start = out.size();
+        for (; cached != run.cache.end(); ++cached) {
+            if (out.size() - start >= json::kTextPartBytes) return true;
+            text.add(out, cached->first, cached->second);
+        }
+        for (; placed < run.fetch_list.size(); ++placed) {
+            if (out.size() - start >= json::kTextPartBytes) return true;
+            const FileFacts& facts = in->placed[placed];
+            if (facts.kind == FileKind::Missing) continue;
+            const ManifestFile& file = run.file(run.fetch_list[placed]);
+            text.add(out, file.path, facts.stamp.size, facts.stamp.modified, ascii_lower(file.sha256));
+        }
+        text.finish(out);
+        return false;
+    }
+};
 
 std::uint64_t now_seconds() {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
@@ -186,10 +240,13 @@ std::optional<SyncError> begin_installing(EngineState& run) {
 }
 
 EngineResult install_and_commit(EngineState& run) {
-    Installing in{run, {}, {}, {}};
-    in.new_paths.reserve(run.manifest.files.size());
-    for (std::size_t i = 0; i < run.manifest.files.size(); ++i)
-        in.new_paths.emplace(ascii_lower(run.manifest.files[i].path), i);
+    Installing in{run,
+                  FoldedIndex<PathAt>(run.manifest.files.size(), PathAt{&run.manifest.files}),
+                  {},
+                  {},
+                  ChangedFolders(run.game),
+                  std::vector<FileFacts>(run.fetch_list.size())};
+    for (std::size_t i = 0; i < run.manifest.files.size(); ++i) in.new_paths.insert(i);
     if (run.previous) in.previous_paths = ListedPaths(run.previous->files);
 
     if (auto failed = place(in)) return *failed;
@@ -198,11 +255,12 @@ EngineResult install_and_commit(EngineState& run) {
     (void)remove_tree_no_follow(run.game, staging_below_game());
 
     // The records below name the new release: what the install changed reaches the disk first.
-    if (auto flushed = flush_file_system(run.game); !flushed.ok()) return SyncError::failed(flushed.error().message);
+    if (auto flushed = in.changed.flush(); !flushed.ok()) return SyncError::failed(flushed.error().message);
 
-    if (auto written = json::write_json_atomic(manifest_file(run.game), to_json(run.manifest)); !written.ok())
+    // Written part by part: the whole text of a large release would double what the sync holds.
+    if (auto written = json::write_parts_atomic(manifest_file(run.game), ManifestText(run.manifest)); !written.ok())
         return SyncError::failed(written.error().message);
-    (void)json::write_text_atomic(verified_file(run.game), to_text(run.cache));
+    (void)json::write_parts_atomic(verified_file(run.game), VerifiedParts{&in, run.cache.cbegin()});
 
     InstalledGame record{run.job.game_id,       run.job.title,         run.manifest.version,
                          run.manifest.executable, path_text(run.game), run.manifest.total_size,

@@ -143,4 +143,10 @@ Result<void> flush_file_system(const std::filesystem::path& folder) {
     return {};
 }
 
+Result<void> flush_file_data(const std::filesystem::path& file) {
+    Fd at{::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (at.fd < 0 || ::fdatasync(at.fd) != 0) return os_error(errno);
+    return {};
+}
+
 }  // namespace qm::sync

@@ -36,5 +36,7 @@ Result<void> copy_file_unflushed(const std::filesystem::path& from, const std::f
 
 // Flushes everything written to the file system that holds the folder, in one call.
 Result<void> flush_file_system(const std::filesystem::path& folder);
+// Flushes one file's data, and what is needed to read it back, and nothing else.
+Result<void> flush_file_data(const std::filesystem::path& file);
 
 }  // namespace qm::sync

@@ -1,11 +1,13 @@
 #include "sync/manifest.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/json/json_file.h"
 #include "core/json/record_reader.h"
 #include "core/relative_path.h"
 #include "sync/folded_text.h"
@@ -170,6 +172,51 @@ nlohmann::ordered_json to_json(const Manifest& manifest) {
     out["totalSize"] = manifest.total_size;
     out["files"] = std::move(files);
     return out;
+}
+
+std::string to_text(const Manifest& manifest) {
+    std::size_t length = 200 + manifest.game_id.size() + manifest.version.size() + manifest.executable.size();
+    for (const auto& file : manifest.files) length += file.path.size() + file.sha256.size() + 90;
+    std::string out;
+    out.reserve(length);
+    ManifestText parts(manifest);
+    while (parts(out)) {
+    }
+    return out;
+}
+
+bool ManifestText::operator()(std::string& out) {
+    char digits[24];
+    const auto put_number = [&](std::uint64_t number) {
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    };
+    const Manifest& manifest = *manifest_;
+    if (!begun_) {
+        begun_ = true;
+        out += "{\n  \"gameId\": ";
+        json::append_quoted(out, manifest.game_id);
+        out += ",\n  \"version\": ";
+        json::append_quoted(out, manifest.version);
+        out += ",\n  \"executable\": ";
+        json::append_quoted(out, manifest.executable);
+        out += ",\n  \"totalSize\": ";
+        put_number(manifest.total_size);
+        out += ",\n  \"files\": [";
+    }
+    const std::size_t start = out.size();
+    for (; next_file_ < manifest.files.size(); ++next_file_) {
+        if (out.size() - start >= json::kTextPartBytes) return true;
+        const ManifestFile& file = manifest.files[next_file_];
+        out += next_file_ == 0 ? "\n    {\n      \"path\": " : ",\n    {\n      \"path\": ";
+        json::append_quoted(out, file.path);
+        out += ",\n      \"size\": ";
+        put_number(file.size);
+        out += ",\n      \"sha256\": ";
+        json::append_quoted(out, file.sha256);
+        out += "\n    }";
+    }
+    out += manifest.files.empty() ? "]\n}" : "\n  ]\n}";
+    return false;
 }
 
 }  // namespace qm::sync

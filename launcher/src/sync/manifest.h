@@ -1,6 +1,7 @@
 // A release of a game as the server describes it, and its copy in manifest.json.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,5 +49,20 @@ Result<Manifest> parse_manifest_by_tree(std::string_view text, const Interrupted
 // Keys in this order: gameId, version, executable, totalSize, files (path, size, sha256);
 // keys the server sent beyond these are not kept.
 nlohmann::ordered_json to_json(const Manifest& manifest);
+// manifest.json's text, as json::pretty writes to_json's tree, made without the tree: a tree
+// of a large release holds several times the memory of the release itself.
+std::string to_text(const Manifest& manifest);
+
+// The same text part by part, for json::write_parts_atomic. The manifest must outlive it.
+class ManifestText {
+public:
+    explicit ManifestText(const Manifest& manifest) : manifest_(&manifest) {}
+    bool operator()(std::string& out);
+
+private:
+    const Manifest* manifest_;
+    std::size_t next_file_ = 0;
+    bool begun_ = false;
+};
 
 }  // namespace qm::sync

@@ -19,14 +19,15 @@ Result<void> PlacingBatch::add_copy(const std::filesystem::path& from, const std
         ::unlink(temporary.c_str());
         return copied;
     }
-    pending_.push_back({std::move(temporary), to, id});
+    const bool alone = size >= kBatchBytes;
+    pending_.push_back({std::move(temporary), to, id, alone});
     copied_bytes_ += size;
-    copied_ = true;
+    copied_ = copied_ || !alone;
     return {};
 }
 
 void PlacingBatch::add_move(const std::filesystem::path& from, const std::filesystem::path& to, std::size_t id) {
-    pending_.push_back({from, to, id});
+    pending_.push_back({from, to, id, false});
 }
 
 std::optional<PlacingBatch::Failure> PlacingBatch::land(std::vector<std::size_t>& landed) {
@@ -34,6 +35,10 @@ std::optional<PlacingBatch::Failure> PlacingBatch::land(std::vector<std::size_t>
     const bool flush = std::exchange(copied_, false);
     copied_bytes_ = 0;
     if (batch.empty()) return std::nullopt;
+    for (const auto& file : batch) {
+        if (!file.alone) continue;
+        if (auto flushed = flush_file_data(file.from); !flushed.ok()) return Failure{file.id, flushed.error()};
+    }
     if (flush) {
         if (auto flushed = flush_file_system(staging_); !flushed.ok()) return Failure{batch.front().id, flushed.error()};
     }

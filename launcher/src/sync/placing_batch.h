@@ -2,7 +2,8 @@
 // the staged file itself by rename; the others take copies of it, and a copy gets its name in
 // the game folder only once its data is on the disk. Flushing each copy on its own costs a
 // disk round trip per file, so copies wait in staging and one flush of the file system covers
-// a batch. The renames wait with them, in order, so that a staged file stays in staging until
+// a batch; a copy that fills a batch by itself is flushed alone, as the staging flusher does
+// with a download. The renames wait with them, in order, so that a staged file stays in staging until
 // every copy of it has its name: a kill in between leaves nothing to download again.
 #pragma once
 
@@ -34,7 +35,8 @@ public:
         std::size_t id;
         Error error;
     };
-    // Flushes the copies with one flush of the file system, then renames every waiting file
+    // Flushes the copies (the large ones each alone, the others with one flush of the file
+    // system), then renames every waiting file
     // into place in the order added; `landed` receives the ids placed. The first failure ends
     // the landing: the files after it stay in staging.
     std::optional<Failure> land(std::vector<std::size_t>& landed);
@@ -44,6 +46,7 @@ private:
         std::filesystem::path from;
         std::filesystem::path to;
         std::size_t id;
+        bool alone;  // a large copy, flushed by itself
     };
 
     static constexpr std::uint64_t kBatchBytes = 16 * 1024 * 1024;
@@ -52,7 +55,7 @@ private:
     std::filesystem::path staging_;
     std::vector<Pending> pending_;
     std::uint64_t copied_bytes_ = 0;
-    bool copied_ = false;     // the waiting files include a copy, which needs the flush
+    bool copied_ = false;     // the waiting files include a small copy, which needs the flush
     std::uint64_t made_ = 0;  // numbers the copies
 };
 

@@ -196,47 +196,47 @@ Survey survey_and_read_metadata(EngineState& run) {
     return survey;
 }
 
-// Only a file that needs checking or fetching gets its place as a path.
 std::optional<SyncError> scan(EngineState& run, const Survey& survey) {
     FolderFacts folders;
     for (std::size_t i = 0; i < run.manifest.files.size(); ++i) {
         const ManifestFile& file = run.manifest.files[i];
         if (auto stop = requested_stop(run.control)) return stop;
-        const auto entry = [&] { return ReleaseFile{file, release_file_path(run.game, file.path)}; };
-        const FileFacts facts = survey.gathered[i] ? survey.facts[i] : folders.of(entry().local);
+        const FileFacts facts = survey.gathered[i] ? survey.facts[i] : folders.of(run.local(i));
         if (facts.kind != FileKind::Regular || facts.stamp.size != file.size) {
-            run.fetch_list.push_back(entry());
+            run.fetch_list.push_back(i);
             continue;
         }
         const auto cached = run.cache.find(file.path);
         const bool trusted = cached != run.cache.end() && cached->second.size == facts.stamp.size &&
                              cached->second.modified == facts.stamp.modified &&
                              equals_ignoring_ascii_case(cached->second.sha256, file.sha256);
-        if (!trusted) run.check_list.push_back(entry());
+        if (!trusted) run.check_list.push_back(i);
     }
     return std::nullopt;
 }
 
 std::optional<SyncError> check(EngineState& run) {
     std::uint64_t total = 0;
-    for (const auto& entry : run.check_list) total = add_saturating(total, entry.file.size);
+    for (const std::size_t index : run.check_list) total = add_saturating(total, run.file(index).size);
     run.reporter.begin_phase(Phase::Preparing, total);
 
-    for (const auto& entry : run.check_list) {
+    for (const std::size_t index : run.check_list) {
+        const ManifestFile& entry = run.file(index);
+        const auto local = run.local(index);
         if (auto stop = requested_stop(run.control)) return stop;
-        run.reporter.set_file(entry.file.path);
-        auto hashed = hash_file(entry.local, run.control, run.reporter);
+        run.reporter.set_file(entry.path);
+        auto hashed = hash_file(local, run.control, run.reporter);
         if (auto* stop = std::get_if<SyncError>(&hashed)) return *stop;
         if (auto* error = std::get_if<Error>(&hashed))
-            return SyncError::failed("Cannot read " + path_text(entry.local) + ": " + error->message);
+            return SyncError::failed("Cannot read " + path_text(local) + ": " + error->message);
         const auto& file = std::get<HashedFile>(hashed);
-        if (equals_ignoring_ascii_case(file.digest, entry.file.sha256)) {
+        if (equals_ignoring_ascii_case(file.digest, entry.sha256)) {
             // A file that moved while it was read is not vouched for; the next sync reads it again.
-            if (!file.changed && file_facts(entry.local).stamp == file.stamp)
-                record_verified(run.cache, entry.file.path, entry.local, file.digest);
+            if (!file.changed && file_facts(local).stamp == file.stamp)
+                record_verified(run.cache, entry.path, local, file.digest);
         } else {
-            run.cache.erase(entry.file.path);
-            run.fetch_list.push_back(entry);
+            run.cache.erase(entry.path);
+            run.fetch_list.push_back(index);
         }
     }
     (void)json::write_text_atomic(verified_file(run.game), to_text(run.cache));

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "platform/path_text.h"
+#include "sync/link_safe_files.h"
+#include "sync/metadata_paths.h"
 
 namespace qm::sync {
 
@@ -24,14 +26,15 @@ StagingFlusher::~StagingFlusher() {
     if (folder_fd_ >= 0) ::close(folder_fd_);
 }
 
-void StagingFlusher::submit(std::filesystem::path part, std::filesystem::path staged, std::uint64_t size) {
-    {
-        std::lock_guard lock(mutex_);
-        pending_bytes_ += size;
-        pending_.push_back({std::move(part), std::move(staged)});
-        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
-        if (pending_bytes_ < kBatchBytes) return;
-    }
+void StagingFlusher::submit(const std::filesystem::path& staged, std::uint64_t size) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !busy_ || !batch_ready() || failure_; });
+    if (failure_) return;  // it keeps its part name
+    pending_bytes_ += size;
+    pending_.push_back({staged.native(), size >= kBatchBytes});
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    if (!batch_ready()) return;
+    lock.unlock();
     changed_.notify_all();
 }
 
@@ -46,12 +49,13 @@ std::optional<std::string> StagingFlusher::finish() {
 void StagingFlusher::work() {
     std::unique_lock lock(mutex_);
     while (true) {
-        changed_.wait(lock, [&] { return stopping_ || (!pending_.empty() && (finishing_ || pending_bytes_ >= kBatchBytes)); });
+        changed_.wait(lock, [&] { return stopping_ || (!pending_.empty() && (finishing_ || batch_ready())); });
         if (stopping_ || failure_) return;
         std::vector<Pending> batch = std::exchange(pending_, {});
         pending_bytes_ = 0;
         busy_ = true;
         lock.unlock();
+        changed_.notify_all();  // a submit waiting for room
         auto failed = flush_and_rename(batch);
         lock.lock();
         busy_ = false;
@@ -61,13 +65,30 @@ void StagingFlusher::work() {
 }
 
 std::optional<std::string> StagingFlusher::flush_and_rename(const std::vector<Pending>& batch) const {
-    auto cannot_write = [&](const Pending& file, int code) {
-        return "Cannot write " + path_text(file.staged) + ": " + std::strerror(code);
+    auto cannot_write = [&](const Pending& file, const std::string& reason) {
+        return "Cannot write " + path_text(std::filesystem::path(file.staged)) + ": " + reason;
     };
-    if (folder_fd_ < 0) return cannot_write(batch.front(), folder_error_);
-    if (::syncfs(folder_fd_) != 0) return cannot_write(batch.front(), errno);
+    auto give_name = [&](const Pending& file) -> std::optional<std::string> {
+        const auto part = part_path(file.staged);
+        if (::rename(part.c_str(), file.staged.c_str()) != 0) return cannot_write(file, std::strerror(errno));
+        return std::nullopt;
+    };
+    if (folder_fd_ < 0) return cannot_write(batch.front(), std::strerror(folder_error_));
+    bool shared = false;
     for (const auto& file : batch) {
-        if (::rename(file.part.c_str(), file.staged.c_str()) != 0) return cannot_write(file, errno);
+        if (!file.alone) {
+            shared = true;
+            continue;
+        }
+        if (auto flushed = flush_file_data(part_path(file.staged)); !flushed.ok())
+            return cannot_write(file, flushed.error().message);
+        if (auto failed = give_name(file)) return failed;
+    }
+    if (!shared) return std::nullopt;
+    if (::syncfs(folder_fd_) != 0) return cannot_write(batch.front(), std::strerror(errno));
+    for (const auto& file : batch) {
+        if (file.alone) continue;
+        if (auto failed = give_name(file)) return failed;
     }
     return std::nullopt;
 }

@@ -1,10 +1,13 @@
 // Gives finished downloads their staged names. A staged name stands for data that is on the
-// disk, so part files are flushed first: one flush of the file system covers every file that
-// finished while the previous flush ran, and it runs on a second thread, so downloading goes
-// on while the disk catches up.
+// disk, so part files are flushed first. Small files go in batches, cut by count and by bytes:
+// one flush of the file system covers a batch, where a flush per file would cost a disk round
+// trip each. A file that fills a batch by itself is flushed alone: a flush of the whole file
+// system would also wait for whatever else waits to be written there, a user's other work
+// included. The flushes run on a second thread, so downloading goes on while the disk catches up.
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -17,6 +20,9 @@ namespace qm::sync {
 
 class StagingFlusher {
 public:
+    static constexpr std::uint64_t kBatchBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t kBatchFiles = 4096;
+
     // Opens the staging folder now, so that a write failure of any later download is seen.
     explicit StagingFlusher(const std::filesystem::path& staging);
     // Files not renamed by then keep their part names, and a later sync hashes them again;
@@ -25,18 +31,20 @@ public:
     StagingFlusher(const StagingFlusher&) = delete;
     StagingFlusher& operator=(const StagingFlusher&) = delete;
 
-    // `part` holds the checked content of `staged`.
-    void submit(std::filesystem::path part, std::filesystem::path staged, std::uint64_t size);
+    // The part file of `staged` holds its checked content, `size` bytes. Waits while a full
+    // batch already waits for the one being flushed, so what is held stays bounded.
+    void submit(const std::filesystem::path& staged, std::uint64_t size);
     // Waits until every submitted file has its staged name. After a failure no further file
     // is renamed; the text of the first failure.
     std::optional<std::string> finish();
 
 private:
     struct Pending {
-        std::filesystem::path part;
-        std::filesystem::path staged;
+        std::string staged;
+        bool alone;  // flushed by itself
     };
 
+    bool batch_ready() const { return pending_bytes_ >= kBatchBytes || pending_.size() >= kBatchFiles; }
     void work();
     std::optional<std::string> flush_and_rename(const std::vector<Pending>& batch) const;
 
@@ -45,7 +53,6 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Pending> pending_;
-    static constexpr std::uint64_t kBatchBytes = 16 * 1024 * 1024;
     std::uint64_t pending_bytes_ = 0;
     bool finishing_ = false;
     bool busy_ = false;

@@ -98,31 +98,33 @@ Result<VerifiedCache> parse_verified_cache_by_tree(std::string_view text) {
 }
 
 std::string to_text(const VerifiedCache& cache) {
-    if (cache.empty()) return "{}";
+    // A record's text is its path and checksum and about a hundred bytes more.
     std::size_t length = 4;
     for (const auto& [path, verified] : cache) length += path.size() + verified.sha256.size() + 100;
     std::string out;
     out.reserve(length);
-    out += "{\n";
-    bool first = true;
+    VerifiedText text;
+    for (const auto& [path, verified] : cache) text.add(out, path, verified);
+    text.finish(out);
+    return out;
+}
+
+void VerifiedText::add(std::string& out, std::string_view path, std::uint64_t size, std::uint64_t modified,
+                       std::string_view sha256) {
     char digits[24];
     const auto put_number = [&](std::uint64_t number) {
         out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
     };
-    for (const auto& [path, verified] : cache) {
-        out += first ? "  " : ",\n  ";
-        first = false;
-        json::append_quoted(out, path);
-        out += ": {\n    \"size\": ";
-        put_number(verified.size);
-        out += ",\n    \"modified\": ";
-        put_number(verified.modified);
-        out += ",\n    \"sha256\": ";
-        json::append_quoted(out, verified.sha256);
-        out += "\n  }";
-    }
-    out += "\n}";
-    return out;
+    out += first_ ? "{\n  " : ",\n  ";
+    first_ = false;
+    json::append_quoted(out, path);
+    out += ": {\n    \"size\": ";
+    put_number(size);
+    out += ",\n    \"modified\": ";
+    put_number(modified);
+    out += ",\n    \"sha256\": ";
+    json::append_quoted(out, sha256);
+    out += "\n  }";
 }
 
 }  // namespace qm::sync

@@ -2,6 +2,7 @@
 // every file again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,5 +33,21 @@ Result<VerifiedCache> parse_verified_cache_by_tree(std::string_view text);
 // The file's text as json::pretty writes it: one member per entry, the keys of each record in
 // this order: size, modified, sha256. Made straight from the map, without a tree.
 std::string to_text(const VerifiedCache& cache);
+
+// The same text made record by record into a caller's string, for records that a caller keeps
+// more compactly than in the map. A path must not be given twice.
+class VerifiedText {
+public:
+    void add(std::string& out, std::string_view path, const Verified& verified) {
+        add(out, path, verified.size, verified.modified, verified.sha256);
+    }
+    void add(std::string& out, std::string_view path, std::uint64_t size, std::uint64_t modified,
+             std::string_view sha256);
+    // The end of the text, after the last record.
+    void finish(std::string& out) const { out += first_ ? "{}" : "\n}"; }
+
+private:
+    bool first_ = true;
+};
 
 }  // namespace qm::sync

@@ -3,13 +3,18 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "sync/changed_folders.h"
+#include "sync/staging_flusher.h"
 #include "sync_harness.h"
 #include "support/watchdog.h"
 
@@ -84,6 +89,46 @@ bool is_flush(const Call& c) {
 
 bool is_rename(const Call& c) { return c.name.rfind("rename", 0) == 0 && c.paths.size() >= 2; }
 
+// The calls between the last file placed in the game folder and the rename that puts
+// manifest.json in place: the flush that lets the records name the new release.
+struct CommitWindow {
+    std::size_t placed = 0;
+    std::set<std::string> placed_folders;  // where files were renamed to
+    bool committed = false;
+    bool file_system_flushed = false;  // syncfs or sync in the window
+    std::set<std::string> fsynced;     // paths flushed one by one in the window
+
+    CommitWindow(const std::vector<Call>& calls, const std::filesystem::path& game_dir) {
+        const std::string game = game_dir.string() + "/";
+        const std::string metadata = game + ".qvx/";
+        const auto in_game_files = [&](const std::string& path) {
+            return path.rfind(game, 0) == 0 && path.rfind(metadata, 0) != 0;
+        };
+        std::size_t commit = calls.size(), last_placed = 0;
+        for (std::size_t i = 0; i < calls.size() && commit == calls.size(); ++i) {
+            if (!is_rename(calls[i])) continue;
+            if (calls[i].paths[1] == metadata + "manifest.json") commit = i;
+            if (in_game_files(calls[i].paths[1])) {
+                last_placed = i;
+                ++placed;
+                placed_folders.insert(std::filesystem::path(calls[i].paths[1]).parent_path().string());
+            }
+        }
+        committed = commit < calls.size();
+        for (std::size_t i = last_placed + 1; i < commit; ++i) {
+            const auto& c = calls[i];
+            if (c.name == "syncfs" || c.name == "sync") file_system_flushed = true;
+            if (c.name == "fsync" && !c.paths.empty()) fsynced.insert(c.paths[0]);
+        }
+    }
+
+    // syncfs covers the whole file system; an fsync only the folder it is given.
+    bool placed_files_flushed() const {
+        return file_system_flushed || std::all_of(placed_folders.begin(), placed_folders.end(),
+                                                  [&](const std::string& folder) { return fsynced.contains(folder); });
+    }
+};
+
 // Shared copies are flushed in batches, not each on its own; and every placed file is on
 // the disk before manifest.json names the new release.
 TEST_F(FlushOrderTest, PlacedFilesReachTheDiskBeforeTheCommitInFewFlushes) {
@@ -94,35 +139,108 @@ TEST_F(FlushOrderTest, PlacedFilesReachTheDiskBeforeTheCommitInFewFlushes) {
     publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "bin/run"}, {"files", files}});
 
     const auto calls = traced_sync("quill-test");
-    const std::string game = game_dir("quill-test").string() + "/";
-    const std::string metadata = game + ".qvx/";
-    const auto in_game_files = [&](const std::string& path) {
-        return path.rfind(game, 0) == 0 && path.rfind(metadata, 0) != 0;
+    const CommitWindow window(calls, game_dir("quill-test"));
+    ASSERT_TRUE(window.committed) << "manifest.json was never renamed into place";
+    ASSERT_EQ(window.placed, static_cast<std::size_t>(kCopies + 1)) << "every file renamed into the game folder";
+    EXPECT_LT(std::count_if(calls.begin(), calls.end(), is_flush), kCopies / 10) << "a flush per copy";
+    EXPECT_TRUE(window.placed_files_flushed()) << "manifest.json renamed before the placed files were flushed";
+}
+
+// A few changed folders are flushed each by itself, so that the commit does not wait for
+// unrelated data on the disk; past that, one flush of the file system costs less.
+TEST_F(FlushOrderTest, TheCommitFlushesEachChangedFolderOrElseTheFileSystem) {
+    Watchdog watchdog(150s, "TheCommitFlushesEachChangedFolderOrElseTheFileSystem");
+    const struct {
+        const char* game;
+        int folders;
+        bool file_system;
+        const char* why;
+    } cases[] = {
+        {"quill-few", 3, false, "three folders, each flushed alone"},
+        {"quill-many", 2 * static_cast<int>(ChangedFolders::kFlushedAlone), true,
+         "more folders than are worth a flush each"},
+    };
+    for (const auto& c : cases) {
+        json files = json::array();
+        for (int i = 0; i < c.folders; ++i)
+            for (int j = 0; j < 2; ++j)
+                files.push_back({{"path", "d" + std::to_string(i) + "/f" + std::to_string(j)},
+                                 {"text", std::string(c.game) + " " + std::to_string(i) + " " + std::to_string(j)}});
+        publish({{"gameId", c.game}, {"version", "1.0"}, {"executable", "d0/f0"}, {"files", files}});
+
+        const CommitWindow window(traced_sync(c.game), game_dir(c.game));
+        ASSERT_TRUE(window.committed) << c.why;
+        EXPECT_EQ(window.file_system_flushed, c.file_system) << c.why;
+        EXPECT_TRUE(window.placed_files_flushed()) << c.why;
+        EXPECT_TRUE(c.file_system || window.fsynced.contains(game_dir(c.game).string())) << c.why;
+    }
+}
+
+// A large download gets its staged name once its own data is flushed, without waiting for a
+// flush of the whole file system; small downloads still share such flushes.
+TEST_F(FlushOrderTest, ALargeDownloadIsFlushedByItselfBeforeItsStagedName) {
+    Watchdog watchdog(120s, "ALargeDownloadIsFlushedByItselfBeforeItsStagedName");
+    constexpr int kSmall = 200;
+    json files = json::array({{{"path", "data/world.pak"}, {"size", StagingFlusher::kBatchBytes}, {"seed", 3}}});
+    for (int i = 0; i < kSmall; ++i)
+        files.push_back({{"path", "small/" + std::to_string(i)}, {"text", "small " + std::to_string(i)}});
+    const json manifest =
+        publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "small/0"}, {"files", files}});
+
+    const auto calls = traced_sync("quill-test");
+    const std::string staged_dir = staging("quill-test").string() + "/";
+    const auto staged_rename = [&](const Call& c, const std::string& sha) {
+        return is_rename(c) && c.paths[0] == staged_dir + sha + ".part" && c.paths[1] == staged_dir + sha;
     };
 
-    std::size_t commit = calls.size(), last_placed = calls.size(), placed = 0, flushes = 0;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        if (is_flush(calls[i])) ++flushes;
-        if (!is_rename(calls[i])) continue;
-        if (calls[i].paths[1] == metadata + "manifest.json" && commit == calls.size()) commit = i;
-        if (in_game_files(calls[i].paths[1]) && commit == calls.size()) {
-            last_placed = i;
-            ++placed;
+    const std::string large = manifest["files"][0]["sha256"];
+    std::size_t named = calls.size();
+    for (std::size_t i = 0; i < calls.size() && named == calls.size(); ++i)
+        if (staged_rename(calls[i], large)) named = i;
+    ASSERT_LT(named, calls.size()) << "the large file never got its staged name";
+    bool own_flush = false;
+    for (std::size_t i = 0; i < named; ++i) {
+        const auto& c = calls[i];
+        const bool own = !c.paths.empty() && c.paths[0] == staged_dir + large + ".part";
+        if ((c.name == "fdatasync" || c.name == "fsync") && own) own_flush = true;
+        EXPECT_FALSE(c.name == "syncfs" || c.name == "sync") << "the large file waited for a flush of the file system";
+    }
+    EXPECT_TRUE(own_flush) << "the large file was named before its own data was flushed";
+
+    std::size_t small_named = 0, flushes = 0;
+    bool file_system_flushed = false;
+    for (const auto& c : calls) {
+        if (c.name == "syncfs") file_system_flushed = true;
+        if (is_flush(c)) ++flushes;
+        for (int i = 1; i <= kSmall; ++i) {
+            if (!staged_rename(c, manifest["files"][i]["sha256"])) continue;
+            ++small_named;
+            EXPECT_TRUE(file_system_flushed) << "a small file was named before any flush covered it";
         }
     }
-    ASSERT_LT(commit, calls.size()) << "manifest.json was never renamed into place";
-    ASSERT_EQ(placed, static_cast<std::size_t>(kCopies + 1)) << "every file renamed into the game folder";
-    EXPECT_LT(flushes, static_cast<std::size_t>(kCopies / 10)) << "a flush per copy";
+    EXPECT_EQ(small_named, static_cast<std::size_t>(kSmall));
+    EXPECT_LT(flushes, static_cast<std::size_t>(kSmall / 10)) << "a flush per small file";
+}
 
-    // syncfs covers the whole file system; an fsync only the game folder's own files and folders.
-    bool flushed_between = false;
-    for (std::size_t i = last_placed + 1; i < commit; ++i) {
-        const auto& c = calls[i];
-        if (c.name == "syncfs" || c.name == "sync" ||
-            (c.name == "fsync" && !c.paths.empty() && (c.paths[0] + "/" == game || in_game_files(c.paths[0]))))
-            flushed_between = true;
+// Many small downloads are named in batches cut by count, long before their bytes would fill
+// one: what waits for the flush stays bounded however many files a release lists.
+TEST_F(FlushOrderTest, SmallDownloadsAreNamedInBatchesOfBoundedCount) {
+    Watchdog watchdog(170s, "SmallDownloadsAreNamedInBatchesOfBoundedCount");
+    const int count = static_cast<int>(StagingFlusher::kBatchFiles) + 10;
+    json files = json::array();
+    for (int i = 0; i < count; ++i) files.push_back({{"path", "f/" + std::to_string(i)}, {"text", std::to_string(i)}});
+    publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "f/0"}, {"files", files}});
+
+    const auto calls = traced_sync("quill-test");
+    const std::string staged_dir = staging("quill-test").string() + "/";
+    std::size_t batches = 0, named = 0;
+    for (const auto& c : calls) {
+        if (is_rename(c) && c.paths[1].rfind(staged_dir, 0) == 0 && c.paths[0] == c.paths[1] + ".part") ++named;
+        // A flush of the file system that came while staged names were still to give.
+        if (c.name == "syncfs" && named < static_cast<std::size_t>(count)) ++batches;
     }
-    EXPECT_TRUE(flushed_between) << "manifest.json renamed before the placed files were flushed";
+    EXPECT_EQ(named, static_cast<std::size_t>(count));
+    EXPECT_EQ(batches, 2u) << "a batch of " << StagingFlusher::kBatchFiles << " files, then the rest";
 }
 
 }  // namespace

@@ -77,6 +77,43 @@ TEST(ManifestWriter, NoFilesIsAnEmptyArrayOnOneLineAndNoFinalNewline) {
     EXPECT_TRUE(back->files.empty());
 }
 
+// The text made without a tree, whole or part by part, is the pretty text of the tree.
+TEST(ManifestWriter, TextMadeWithoutATreeIsThePrettyTextOfTheTree) {
+    Manifest large{"moss", "2.0", "bin/run", 1, {}};
+    // More than one part's worth of text, so parts meet between records.
+    for (int i = 0; i < 12000; ++i)
+        large.files.push_back({"data/folder " + std::to_string(i % 9) + "/file" + std::to_string(i), 1u * i, kSum});
+    const struct {
+        Manifest manifest;
+        int parts;  // at least
+        const char* why;
+    } cases[] = {
+        {{"moss", "1", "run", 0, {}}, 1, "no files: an empty array on one line"},
+        {{"m\"o\\ss", "1\n2", "caf\xC3\xA9", 18446744073709551615ull, {{"a\x01b", 0, "not a checksum"}}},
+         1,
+         "escapes in every text, the largest size"},
+        {{"moss", "1", "run", 3, {{"bad\xC3\x28", 3, kSum}, {"Bin/Run.EXE", 0, kSum}}},
+         1,
+         "invalid UTF-8 replaced, case kept"},
+        {large, 2, "many files, in more than one part"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = json::pretty(to_json(c.manifest));
+        EXPECT_EQ(to_text(c.manifest), expected) << c.why;
+        std::string joined, part;
+        ManifestText parts(c.manifest);
+        int count = 0;
+        for (bool more = true; more; ++count) {
+            part.clear();
+            more = parts(part);
+            EXPECT_FALSE(part.empty()) << c.why;
+            joined += part;
+        }
+        EXPECT_EQ(joined, expected) << c.why;
+        EXPECT_GE(count, c.parts) << c.why;
+    }
+}
+
 TEST(VerifiedWriter, BytesAreExact) {
     EXPECT_EQ(to_text(VerifiedCache{}), "{}");
     EXPECT_EQ(to_text(VerifiedCache{{"data/a b.pak", {4096, 1700000000123456789, "e3b0"}}}),

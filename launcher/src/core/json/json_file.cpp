@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "core/json/plain_bytes.h"
 #include "platform/path_text.h"
@@ -42,21 +43,29 @@ struct Fd {
     }
 };
 
+// The next bytes of the file are exactly these.
+bool reads_next(int fd, std::string_view text) {
+    char buffer[1 << 16];
+    while (!text.empty()) {
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, text.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || std::memcmp(buffer, text.data(), static_cast<std::size_t>(got)) != 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+bool at_end(int fd) {
+    char more;
+    return ::read(fd, &more, 1) == 0;
+}
+
 // A regular file of exactly these bytes.
 bool holds_exactly(int fd, std::string_view text) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) != text.size())
         return false;
-    char buffer[1 << 16];
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, text.size() - done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || std::memcmp(buffer, text.data() + done, static_cast<std::size_t>(got)) != 0) return false;
-        done += static_cast<std::size_t>(got);
-    }
-    char more;
-    return ::read(fd, &more, 1) == 0;
+    return reads_next(fd, text) && at_end(fd);
 }
 
 std::string library_dump(const nlohmann::ordered_json& value) {
@@ -65,10 +74,10 @@ std::string library_dump(const nlohmann::ordered_json& value) {
 
 // Printable ASCII other than the quote and the backslash is written as it is; any other
 // string goes to the library, whose escaping and replacement of invalid UTF-8 rule.
-void put_string(std::string& out, const std::string& text) {
+void put_string(std::string& out, std::string_view text) {
     const char* end = text.data() + text.size();
     if (skip_plain_bytes(text.data(), end) != end) {
-        out += library_dump(nlohmann::ordered_json(text));
+        out += library_dump(nlohmann::ordered_json(std::string(text)));
         return;
     }
     out += '"';
@@ -200,9 +209,44 @@ Result<void> write_text_locked(const FolderWriteLock& lock, const std::filesyste
     return {};
 }
 
+// One pass: each part is written to the temporary file and compared with the file in place,
+// so that a file that already holds the text is kept, as write_text_locked keeps it.
+Result<void> write_parts_locked(const FolderWriteLock& lock, const std::filesystem::path& target,
+                                const TextParts& next) {
+    const std::string tmp_name = tmp_path(target).filename().native();
+    const std::string target_name = target.filename().native();
+    Fd same{::openat(lock.fd(), target_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+    struct stat st;
+    bool unchanged = same.fd >= 0 && ::fstat(same.fd, &st) == 0 && S_ISREG(st.st_mode) && tmp_name != target_name;
+
+    Fd out{::openat(lock.fd(), tmp_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644)};
+    if (out.fd < 0) return os_error(errno);
+    std::string part;
+    Result<void> written;
+    for (bool more = true; more && written.ok();) {
+        part.clear();
+        more = next(part);
+        written = write_all(out.fd, part);
+        unchanged = unchanged && reads_next(same.fd, part);
+    }
+    if (written.ok() && unchanged && at_end(same.fd)) {
+        ::close(std::exchange(out.fd, -1));
+        ::unlinkat(lock.fd(), tmp_name.c_str(), 0);
+        if (::fsync(same.fd) != 0 || ::fsync(lock.fd()) != 0) return os_error(errno);
+        return {};
+    }
+    // A power cut after the rename must not leave an empty file under the target's name.
+    if (written.ok() && ::fsync(out.fd) != 0) written = os_error(errno);
+    if (::close(std::exchange(out.fd, -1)) != 0 && written.ok()) written = os_error(errno);
+    if (!written.ok()) return written;
+    if (::renameat(lock.fd(), tmp_name.c_str(), lock.fd(), target_name.c_str()) != 0) return os_error(errno);
+    if (::fsync(lock.fd()) != 0) return os_error(errno);
+    return {};
+}
+
 }  // namespace
 
-void append_quoted(std::string& out, const std::string& text) { put_string(out, text); }
+void append_quoted(std::string& out, std::string_view text) { put_string(out, text); }
 
 std::string pretty(const nlohmann::ordered_json& value) {
     std::string out;
@@ -263,6 +307,14 @@ Result<void> write_text_atomic(const std::filesystem::path& target, std::string_
     QM_TRY(auto lock, FolderWriteLock::acquire(folder));
     QM_TRY_VOID(refuse_nul(target));
     return write_text_locked(lock, target, text);
+}
+
+Result<void> write_parts_atomic(const std::filesystem::path& target, const TextParts& next) {
+    const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    QM_TRY_VOID(create_folders(folder));
+    QM_TRY(auto lock, FolderWriteLock::acquire(folder));
+    QM_TRY_VOID(refuse_nul(target));
+    return write_parts_locked(lock, target, next);
 }
 
 }  // namespace qm::json
