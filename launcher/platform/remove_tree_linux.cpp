@@ -6,17 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/os_error.h"
 #include "platform/path_text.h"
 
 namespace qm {
 
 namespace {
-
-Error os_error(int err) { return make_error(std::strerror(err)); }
 
 class Fd {
 public:

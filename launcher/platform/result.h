@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <variant>
 
@@ -10,10 +11,13 @@ namespace qm {
 
 struct Error {
     std::string message;
-    int kind = 0;  // a facility's own error kind (e.g. http::ErrorKind); 0 when it has none
+    // The failure in its facility's own terms (an errno in the system category, an
+    // http::ErrorKind in the HTTP category), or empty. The category travels with the number,
+    // so one facility's code is never read as another's.
+    std::error_code code;
 };
 
-inline Error make_error(std::string message) { return Error{std::move(message)}; }
+inline Error make_error(std::string message) { return Error{std::move(message), {}}; }
 
 template <typename T>
 class [[nodiscard]] Result {

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
+#include "platform/os_error.h"
 #include "sync/link_safe_files.h"
 #include "sync/release_path.h"
 
@@ -20,12 +20,12 @@ Result<void> flush_one(const std::filesystem::path& path, int flags) {
         // Gone, or no longer a folder (a file or a link stands there now): its parent holds the
         // change, and is flushed too.
         if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return {};
-        return Error{std::strerror(errno), errno};
+        return os_error(errno);
     }
     const bool flushed = ::fsync(fd) == 0;
     const int code = errno;
     ::close(fd);
-    if (!flushed) return Error{std::strerror(code), code};
+    if (!flushed) return os_error(code);
     return {};
 }
 

@@ -5,10 +5,10 @@
 
 #include <cassert>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "core/ascii_case.h"
+#include "platform/os_error.h"
 #include "platform/path_text.h"
 #include "sync/control_check.h"
 
@@ -45,8 +45,6 @@ struct Fd {
         if (fd >= 0) ::close(fd);
     }
 };
-
-Error os_error(int code) { return make_error(std::strerror(code)); }
 
 }  // namespace
 

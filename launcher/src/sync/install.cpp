@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "core/json/json_file.h"
 #include "core/relative_path.h"
 #include "core/state_files.h"
+#include "platform/os_error.h"
 #include "platform/path_text.h"
 #include "platform/remove_tree.h"
 #include "sync/changed_folders.h"
@@ -47,8 +47,6 @@ struct Installing {
     // rather than in the cache, where each record would hold its own path and checksum.
     std::vector<FileFacts> placed;
 };
-
-bool access_denied(const Error& error) { return error.kind == EACCES || error.kind == EPERM; }
 
 std::optional<SyncError> not_placed(const Installing& in, std::size_t index, const Error& error) {
     if (access_denied(error))

@@ -6,16 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 #include <vector>
+
+#include "platform/os_error.h"
 
 namespace qm::sync {
 
 namespace {
-
-// The error keeps its errno as its kind, so a caller can tell access denied apart.
-Error os_error(int code) { return Error{std::strerror(code), code}; }
 
 struct Fd {
     int fd = -1;

@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 
+#include "platform/os_error.h"
 #include "sync/link_safe_files.h"
 
 namespace qm::sync {
@@ -43,10 +43,7 @@ std::optional<PlacingBatch::Failure> PlacingBatch::land(std::vector<std::size_t>
         if (auto flushed = flush_file_system(staging_); !flushed.ok()) return Failure{batch.front().id, flushed.error()};
     }
     for (const auto& file : batch) {
-        if (::rename(file.from.c_str(), file.to.c_str()) != 0) {
-            const int code = errno;
-            return Failure{file.id, Error{std::strerror(code), code}};
-        }
+        if (::rename(file.from.c_str(), file.to.c_str()) != 0) return Failure{file.id, os_error(errno)};
         landed.push_back(file.id);
     }
     return std::nullopt;

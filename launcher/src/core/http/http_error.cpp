@@ -23,17 +23,28 @@ std::string_view name(ErrorKind kind) {
     return "Other";
 }
 
-Error make_error(ErrorKind kind, std::string message) {
-    Error error{std::move(message)};
-    error.kind = static_cast<int>(kind);
-    return error;
+namespace {
+
+class Category final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "http"; }
+    std::string message(int code) const override { return std::string(http::name(static_cast<ErrorKind>(code))); }
+};
+
+}  // namespace
+
+const std::error_category& error_category() {
+    static const Category category;
+    return category;
 }
 
+std::error_code make_error_code(ErrorKind kind) { return {static_cast<int>(kind), error_category()}; }
+
+Error make_error(ErrorKind kind, std::string message) { return Error{std::move(message), kind}; }
+
 ErrorKind kind_of(const Error& error) {
-    if (error.kind < static_cast<int>(ErrorKind::InvalidRequest) ||
-        error.kind > static_cast<int>(ErrorKind::Other))
-        return ErrorKind::Other;
-    return static_cast<ErrorKind>(error.kind);
+    if (error.code.category() != error_category()) return ErrorKind::Other;
+    return static_cast<ErrorKind>(error.code.value());
 }
 
 }  // namespace qm::http

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
 
 #include "platform/result.h"
 
@@ -28,11 +30,19 @@ enum class ErrorKind : int {
 std::string_view name(ErrorKind kind);
 inline std::ostream& operator<<(std::ostream& out, ErrorKind kind) { return out << name(kind); }
 
+// The domain of ErrorKind codes: an error code of this category holds an ErrorKind.
+const std::error_category& error_category();
+std::error_code make_error_code(ErrorKind kind);
+
 // A failure of this layer: its kind travels with the client's own message text.
 Error make_error(ErrorKind kind, std::string message);
 using qm::make_error;
 
-// The kind of a failure made by make_error; Other for any other failure.
+// The kind of a failure made by make_error; Other for any other failure, an operating
+// system's included.
 ErrorKind kind_of(const Error& error);
 
 }  // namespace qm::http
+
+template <>
+struct std::is_error_code_enum<qm::http::ErrorKind> : std::true_type {};
