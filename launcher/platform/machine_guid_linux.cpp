@@ -1,12 +1,12 @@
 #include "platform/machine_guid.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/path_text.h"
+#include "platform/unique_fd.h"
 
 namespace qm::platform {
 
@@ -15,30 +15,14 @@ namespace {
 // The id is 32 hexadecimal digits; anything far larger is not an id.
 constexpr std::size_t kMaxIdBytes = 64 * 1024;
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 Result<std::string> read_bounded(int fd) {
     std::string text;
     char buffer[4096];
     while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return make_error(std::strerror(errno));
+        QM_TRY(const std::size_t got, read_some(fd, buffer, sizeof buffer));
         if (got == 0) return text;
-        if (text.size() + static_cast<std::size_t>(got) > kMaxIdBytes) return make_error("the machine id is too long");
-        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() + got > kMaxIdBytes) return make_error("the machine id is too long");
+        text.append(buffer, got);
     }
 }
 
@@ -52,8 +36,8 @@ Result<std::string> read_machine_guid(std::span<const std::filesystem::path> fil
     Error last = make_error("no machine id file");
     for (const auto& file : files) {
         QM_TRY_VOID(refuse_nul(file));
-        FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd.get() < 0) {
+        UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd.valid()) {
             last = make_error(std::strerror(errno));
             continue;
         }

@@ -11,28 +11,11 @@
 
 #include "platform/os_error.h"
 #include "platform/path_text.h"
+#include "platform/unique_fd.h"
 
 namespace qm {
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 // O_NOFOLLOW makes opening a link fail instead of entering what it points to.
 int open_dir_at(int parent, const char* name) {
@@ -41,17 +24,17 @@ int open_dir_at(int parent, const char* name) {
 
 std::vector<std::string> entries_of(int dir_fd, int& error) {
     std::vector<std::string> names;
-    const int dup_fd = ::dup(dir_fd);  // closedir closes its descriptor
-    if (dup_fd < 0) {
+    UniqueFd copy(::dup(dir_fd));  // closedir closes its descriptor
+    if (!copy.valid()) {
         error = errno;
         return names;
     }
-    DIR* dir = ::fdopendir(dup_fd);
+    DIR* dir = ::fdopendir(copy.get());
     if (!dir) {
         error = errno;
-        ::close(dup_fd);
         return names;
     }
+    copy.release();
     errno = 0;
     while (dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
@@ -77,7 +60,7 @@ Result<void> empty_folder(int dir_fd, int depth) {
             return os_error(errno);
         }
         if (S_ISDIR(st.st_mode)) {
-            Fd child(open_dir_at(dir_fd, name.c_str()));
+            UniqueFd child(open_dir_at(dir_fd, name.c_str()));
             if (child.get() < 0) {
                 // Replaced by a link or a file since the look: remove that as it is.
                 if (errno != ELOOP && errno != ENOTDIR) {
@@ -98,7 +81,7 @@ Result<void> empty_folder(int dir_fd, int depth) {
 
 // Removes the entry `name` of the folder open at `parent_fd` with everything in it.
 Result<void> remove_entry(int parent_fd, const char* name) {
-    Fd dir(open_dir_at(parent_fd, name));
+    UniqueFd dir(open_dir_at(parent_fd, name));
     if (dir.get() < 0) {
         // The entry itself is a link: remove the link, never its target.
         if (errno == ELOOP || errno == ENOTDIR) {
@@ -120,7 +103,7 @@ Result<void> remove_tree_no_follow(const std::filesystem::path& given) {
     while (folder.has_relative_path() && folder.filename().empty()) folder = folder.parent_path();  // "a/b/"
     if (!folder.has_relative_path()) return os_error(EBUSY);  // never the root
     const auto parent = folder.parent_path().empty() ? std::filesystem::path(".") : folder.parent_path();
-    Fd parent_fd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd parent_fd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (parent_fd.get() < 0) return os_error(errno);
     return remove_entry(parent_fd.get(), folder.filename().c_str());
 }
@@ -135,7 +118,7 @@ Result<void> remove_tree_no_follow(const std::filesystem::path& base, const std:
         names.push_back(part.native());
     }
     if (names.empty()) return os_error(EBUSY);  // never the base itself
-    Fd at(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd at(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (at.get() < 0) return os_error(errno);
     for (std::size_t i = 0; i + 1 < names.size(); ++i) {
         const int next = open_dir_at(at.get(), names[i].c_str());

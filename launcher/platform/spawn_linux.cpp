@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 extern char** environ;
 
 namespace qm::platform {
@@ -110,36 +112,29 @@ Result<void> spawn_detached(const SpawnRequest& request) {
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return make_error(std::strerror(errno));
+    UniqueFd reader(report[0]);
+    UniqueFd writer(report[1]);
 
     // Fork twice: the short-lived middle child is reaped here at once, and the program is
     // left to init, so the launcher never has to wait for it.
     pid_t middle = fork();
-    if (middle < 0) {
-        int error = errno;
-        close(report[0]);
-        close(report[1]);
-        return make_error(std::strerror(error));
-    }
+    if (middle < 0) return make_error(std::strerror(errno));
     if (middle == 0) {
-        close(report[0]);
+        reader.reset();
         pid_t program = _Fork();
-        if (program < 0) report_and_exit(report[1], StartFailure::Fork);
+        if (program < 0) report_and_exit(writer.get(), StartFailure::Fork);
         if (program > 0) _exit(0);
-        become_program(report[1], path.c_str(), argv.data(), envp.data(), dir.empty() ? nullptr : dir.c_str());
+        become_program(writer.get(), path.c_str(), argv.data(), envp.data(), dir.empty() ? nullptr : dir.c_str());
     }
-    close(report[1]);
+    writer.reset();
     while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
     }
 
     // The pipe closes without a word when execve succeeds.
     StartFailure failure{};
-    ssize_t got;
-    do {
-        got = read(report[0], &failure, sizeof failure);
-    } while (got < 0 && errno == EINTR);
-    close(report[0]);
-    if (got <= 0) return {};
-    if (got != static_cast<ssize_t>(sizeof failure)) return make_error("the program did not report how it started");
+    const auto got = read_some(reader.get(), &failure, sizeof failure);
+    if (!got.ok() || *got == 0) return {};
+    if (*got != sizeof failure) return make_error("the program did not report how it started");
     std::string reason = std::strerror(failure.error);
     if (failure.stage == StartFailure::WorkingDir)
         return make_error(reason);

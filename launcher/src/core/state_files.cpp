@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +11,7 @@
 
 #include "core/json/json_file.h"
 #include "platform/path_text.h"
+#include "platform/unique_fd.h"
 
 namespace qm {
 
@@ -39,19 +39,16 @@ Result<void> keep_unreadable_aside(const std::filesystem::path& data_dir) {
 
 Result<std::optional<std::string>> read_text_file(const std::filesystem::path& path, std::size_t limit) {
     QM_TRY_VOID(refuse_nul(path));
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) {
         if (errno == ENOENT) return std::optional<std::string>{};
         return make_error(std::strerror(errno));
     }
-    const auto too_long = [&] {
-        ::close(fd);
-        return make_error("the file is longer than " + std::to_string(limit) + " bytes");
-    };
+    const auto too_long = [&] { return make_error("the file is longer than " + std::to_string(limit) + " bytes"); };
     // Read straight into the string, sized by the file's length; a file that grows meanwhile
     // is read to its end all the same, up to the limit.
     struct stat st;
-    const bool stated = ::fstat(fd, &st) == 0 && st.st_size > 0;
+    const bool stated = ::fstat(file.get(), &st) == 0 && st.st_size > 0;
     if (stated && static_cast<std::uint64_t>(st.st_size) > limit) return too_long();
     std::string text(stated ? static_cast<std::size_t>(st.st_size) + 1 : std::min<std::size_t>(16384, limit + 1), '\0');
     std::size_t size = 0;
@@ -60,17 +57,10 @@ Result<std::optional<std::string>> read_text_file(const std::filesystem::path& p
             if (size > limit) return too_long();
             text.resize(std::min(text.size() * 2, limit + 1));
         }
-        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return make_error(std::strerror(err));
-        }
-        size += static_cast<std::size_t>(n);
+        QM_TRY(const std::size_t got, read_some(file.get(), text.data() + size, text.size() - size));
+        if (got == 0) break;
+        size += got;
     }
-    ::close(fd);
     text.resize(size);
     return std::optional<std::string>{std::move(text)};
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/os_error.h"
+#include "platform/unique_fd.h"
 #include "sync/link_safe_files.h"
 #include "sync/release_path.h"
 
@@ -15,17 +16,14 @@ namespace qm::sync {
 namespace {
 
 Result<void> flush_one(const std::filesystem::path& path, int flags) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
-    if (fd < 0) {
+    const UniqueFd at(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags));
+    if (!at.valid()) {
         // Gone, or no longer a folder (a file or a link stands there now): its parent holds the
         // change, and is flushed too.
         if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return {};
         return os_error(errno);
     }
-    const bool flushed = ::fsync(fd) == 0;
-    const int code = errno;
-    ::close(fd);
-    if (!flushed) return os_error(code);
+    if (::fsync(at.get()) != 0) return os_error(errno);
     return {};
 }
 

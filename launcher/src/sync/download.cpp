@@ -12,6 +12,7 @@
 
 #include "core/ascii_case.h"
 #include "platform/path_text.h"
+#include "platform/unique_fd.h"
 #include "sync/byte_count.h"
 #include "sync/control_check.h"
 #include "sync/file_address.h"
@@ -37,34 +38,8 @@ struct Attempt {
     std::variant<Digest, Failure, SyncError> result;
 };
 
-class File {
-public:
-    explicit File(int fd) : fd_(fd) {}
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    ~File() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int fd() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-Failure disk_error(int code) { return {"disk error: " + std::string(std::strerror(code))}; }
-
-Result<void> write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return make_error(std::strerror(errno));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return {};
-}
+Failure disk_error(const std::string& text) { return {"disk error: " + text}; }
+Failure disk_error(int code) { return disk_error(std::strerror(code)); }
 
 // Large downloads hash on a second thread and start their write-back early.
 constexpr std::uint64_t kLargeDownload = 4 * 1024 * 1024;
@@ -160,8 +135,8 @@ private:
 
         const int mode = resume_from > 0 ? O_APPEND : O_TRUNC;
         part_may_exist_ = true;
-        File part(::open(part_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | mode, 0644));
-        if (!part.ok()) return {disk_error(errno)};
+        UniqueFd part(::open(part_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | mode, 0644));
+        if (!part.valid()) return {disk_error(errno)};
 
         PieceHasher& hasher = pipeline_.hasher;
         hasher.begin(std::move(sha), size - resume_from >= kLargeDownload);
@@ -174,11 +149,11 @@ private:
             // Checked once the wait for a piece is over and before it is written: a piece
             // that came after a pause or cancel is not kept, and a request ends the wait.
             if (auto stop = requested_stop(run_.control)) {
-                ::fsync(part.fd());  // what arrived before stays for the next sync
+                ::fsync(part.get());  // what arrived before stays for the next sync
                 return {*stop};
             }
             if (!read.ok()) {
-                ::fsync(part.fd());
+                ::fsync(part.get());
                 return {Failure{"connection lost: " + read.error().message}};
             }
             received = add_saturating(received, piece.size());
@@ -186,12 +161,11 @@ private:
                 ::unlink(part_.c_str());
                 return {Failure{"the server sent more data than expected"}};
             }
-            if (auto written = write_all(part.fd(), piece); !written.ok())
-                return {Failure{"disk error: " + written.error().message}};
+            if (auto written = write_all(part.get(), piece); !written.ok()) return {disk_error(written.error().message)};
             // The disk starts on what arrived while the rest comes in, so the flush before
             // the file gets its staged name has little left to do.
             if (received - written_back >= kWriteBackStep) {
-                ::sync_file_range(part.fd(), static_cast<off_t>(written_back),
+                ::sync_file_range(part.get(), static_cast<off_t>(written_back),
                                   static_cast<off_t>(received - written_back), SYNC_FILE_RANGE_WRITE);
                 written_back = received;
             }
@@ -203,18 +177,15 @@ private:
     }
 
     std::optional<Attempt> rehash_part(Sha256& sha) {
-        File part(::open(part_.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!part.ok()) return Attempt{disk_error(errno)};
+        UniqueFd part(::open(part_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!part.valid()) return Attempt{disk_error(errno)};
         std::vector<char> buffer(kReadBlock, 0);
         while (true) {
             if (auto stop = requested_stop(run_.control)) return Attempt{*stop};
-            const ssize_t got = ::read(part.fd(), buffer.data(), buffer.size());
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                return Attempt{disk_error(errno)};
-            }
-            if (got == 0) return std::nullopt;
-            sha.update(buffer.data(), static_cast<std::size_t>(got));
+            const auto got = read_some(part.get(), buffer.data(), buffer.size());
+            if (!got.ok()) return Attempt{disk_error(got.error().message)};
+            if (*got == 0) return std::nullopt;
+            sha.update(buffer.data(), *got);
         }
     }
 

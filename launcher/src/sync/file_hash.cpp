@@ -10,6 +10,7 @@
 #include "core/ascii_case.h"
 #include "platform/os_error.h"
 #include "platform/path_text.h"
+#include "platform/unique_fd.h"
 #include "sync/control_check.h"
 
 namespace qm::sync {
@@ -37,40 +38,26 @@ std::string Sha256::hex_digest() {
     return out;
 }
 
-namespace {
-
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-}  // namespace
-
 std::variant<HashedFile, Error, SyncError> hash_file(const std::filesystem::path& path, const SyncControl& control,
                                                       ProgressReporter& reporter) {
     if (has_nul(path.native())) return make_error("the path contains a NUL character");
-    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return os_error(errno);
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) return os_error(errno);
     struct stat before;
-    if (::fstat(file.fd, &before) != 0) return os_error(errno);
+    if (::fstat(file.get(), &before) != 0) return os_error(errno);
 
     Sha256 sha;
     std::vector<char> buffer(kReadBlock, 0);
     while (true) {
         if (auto stop = requested_stop(control)) return *stop;
-        const ssize_t got = ::read(file.fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return os_error(errno);
-        }
-        if (got == 0) break;
-        sha.update(buffer.data(), static_cast<std::size_t>(got));
-        reporter.add_progress(static_cast<std::uint64_t>(got), Phase::Preparing);
+        const auto got = read_some(file.get(), buffer.data(), buffer.size());
+        if (!got.ok()) return got.error();
+        if (*got == 0) break;
+        sha.update(buffer.data(), *got);
+        reporter.add_progress(*got, Phase::Preparing);
     }
     struct stat after;
-    if (::fstat(file.fd, &after) != 0) return os_error(errno);
+    if (::fstat(file.get(), &after) != 0) return os_error(errno);
     HashedFile out{sha.hex_digest(), stamp_of(before), false};
     out.changed = stamp_of(after) != out.stamp;
     return out;

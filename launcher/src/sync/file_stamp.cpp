@@ -1,7 +1,6 @@
 #include "sync/file_stamp.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <climits>
 #include <string_view>
@@ -34,10 +33,6 @@ FileFacts file_facts(const std::filesystem::path& path) {
     return facts_of(st);
 }
 
-FolderFacts::~FolderFacts() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 FileFacts FolderFacts::of(const std::string& text) {
     const auto slash = text.rfind('/');
     // Whole-path limits (a path too long for the system) must fail as they do for stat.
@@ -46,15 +41,15 @@ FileFacts FolderFacts::of(const std::string& text) {
         return file_facts(text);
     const std::string_view folder(text.data(), slash);
     if (!opened_ || folder != folder_) {
-        if (fd_ >= 0) ::close(fd_);
+        fd_.reset();
         folder_.assign(folder);
         // Only a handle for looking up names: it needs no read right on the folder, as stat does not.
-        fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        fd_.reset(::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         opened_ = true;
     }
-    if (fd_ < 0) return file_facts(text);
+    if (!fd_.valid()) return file_facts(text);
     struct stat st;
-    if (::fstatat(fd_, text.c_str() + slash + 1, &st, 0) != 0) return {};
+    if (::fstatat(fd_.get(), text.c_str() + slash + 1, &st, 0) != 0) return {};
     return facts_of(st);
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/unique_fd.h"
+
 namespace qm::sync {
 
 struct FileStamp {
@@ -39,7 +41,6 @@ public:
     FolderFacts() = default;
     FolderFacts(const FolderFacts&) = delete;
     FolderFacts& operator=(const FolderFacts&) = delete;
-    ~FolderFacts();
 
     FileFacts of(const std::filesystem::path& path) { return of(path.native()); }
     // The path as text, so that a caller may build it in a buffer of its own.
@@ -47,7 +48,7 @@ public:
 
 private:
     std::string folder_;
-    int fd_ = -1;  // -1 also when the folder could not be opened: then each file is asked by path
+    UniqueFd fd_;  // none also when the folder could not be opened: then each file is asked by path
     bool opened_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/unique_fd.h"
 #include "sync/metadata_paths.h"
 
 namespace qm::sync {
@@ -13,10 +14,9 @@ std::filesystem::path created_folder_note(const std::filesystem::path& game_fold
 }
 
 void note_created_folder(const std::filesystem::path& game_folder) {
-    const int fd = ::open(created_folder_note(game_folder).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    const auto path = created_folder_note(game_folder);
+    const UniqueFd note(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (note.valid()) ::fsync(note.get());
 }
 
 bool launcher_created_folder(const std::filesystem::path& game_folder) {

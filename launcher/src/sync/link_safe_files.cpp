@@ -6,29 +6,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "platform/os_error.h"
+#include "platform/unique_fd.h"
 
 namespace qm::sync {
 
 namespace {
 
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 std::string slashed(const std::filesystem::path& relative) { return relative.generic_string(); }
-
-// A late write error of the file system may only show when the file is closed.
-Result<void> close_checked(Fd& file) {
-    if (::close(std::exchange(file.fd, -1)) != 0) return os_error(errno);
-    return {};
-}
 
 }  // namespace
 
@@ -98,52 +86,41 @@ void remove_with_empty_parents(const std::filesystem::path& game, const std::fil
 }
 
 Result<void> copy_file_unflushed(const std::filesystem::path& from, const std::filesystem::path& to) {
-    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0) return os_error(errno);
-    Fd out{::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644)};
-    if (out.fd < 0) return os_error(errno);
+    UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) return os_error(errno);
+    UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!out.valid()) return os_error(errno);
     // The kernel copies without a buffer here; a file system that cannot do that gets plain
     // reads and writes, into a buffer no larger than the file.
     bool kernel_copy = true;
     while (kernel_copy) {
-        const ssize_t put = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, std::size_t{1} << 30, 0);
-        if (put == 0) return close_checked(out);
+        const ssize_t put = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, std::size_t{1} << 30, 0);
+        if (put == 0) return out.close();
         if (put > 0) continue;
         if (errno == EINTR) continue;
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return os_error(errno);
         kernel_copy = false;
     }
     struct stat st;
-    if (::fstat(in.fd, &st) != 0) return os_error(errno);
+    if (::fstat(in.get(), &st) != 0) return os_error(errno);
     std::vector<char> buffer(static_cast<std::size_t>(std::clamp<off_t>(st.st_size, 1, off_t{1} << 20)));
     while (true) {
-        const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return os_error(errno);
-        }
+        QM_TRY(const std::size_t got, read_some(in.get(), buffer.data(), buffer.size()));
         if (got == 0) break;
-        for (ssize_t off = 0; off < got;) {
-            const ssize_t put = ::write(out.fd, buffer.data() + off, static_cast<std::size_t>(got - off));
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                return os_error(errno);
-            }
-            off += put;
-        }
+        QM_TRY_VOID(write_all(out.get(), std::string_view(buffer.data(), got)));
     }
-    return close_checked(out);
+    return out.close();
 }
 
 Result<void> flush_file_system(const std::filesystem::path& folder) {
-    Fd at{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (at.fd < 0 || ::syncfs(at.fd) != 0) return os_error(errno);
+    UniqueFd at(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!at.valid() || ::syncfs(at.get()) != 0) return os_error(errno);
     return {};
 }
 
 Result<void> flush_file_data(const std::filesystem::path& file) {
-    Fd at{::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (at.fd < 0 || ::fdatasync(at.fd) != 0) return os_error(errno);
+    UniqueFd at(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!at.valid() || ::fdatasync(at.get()) != 0) return os_error(errno);
     return {};
 }
 

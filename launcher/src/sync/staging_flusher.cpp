@@ -23,7 +23,6 @@ StagingFlusher::~StagingFlusher() {
     }
     changed_.notify_all();
     if (worker_.joinable()) worker_.join();
-    if (folder_fd_ >= 0) ::close(folder_fd_);
 }
 
 void StagingFlusher::submit(const std::filesystem::path& staged, std::uint64_t size) {
@@ -73,7 +72,7 @@ std::optional<std::string> StagingFlusher::flush_and_rename(const std::vector<Pe
         if (::rename(part.c_str(), file.staged.c_str()) != 0) return cannot_write(file, std::strerror(errno));
         return std::nullopt;
     };
-    if (folder_fd_ < 0) return cannot_write(batch.front(), std::strerror(folder_error_));
+    if (!folder_fd_.valid()) return cannot_write(batch.front(), std::strerror(folder_error_));
     bool shared = false;
     for (const auto& file : batch) {
         if (!file.alone) {
@@ -85,7 +84,7 @@ std::optional<std::string> StagingFlusher::flush_and_rename(const std::vector<Pe
         if (auto failed = give_name(file)) return failed;
     }
     if (!shared) return std::nullopt;
-    if (::syncfs(folder_fd_) != 0) return cannot_write(batch.front(), std::strerror(errno));
+    if (::syncfs(folder_fd_.get()) != 0) return cannot_write(batch.front(), std::strerror(errno));
     for (const auto& file : batch) {
         if (file.alone) continue;
         if (auto failed = give_name(file)) return failed;

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/unique_fd.h"
+
 namespace qm::sync {
 
 class StagingFlusher {
@@ -48,7 +50,7 @@ private:
     void work();
     std::optional<std::string> flush_and_rename(const std::vector<Pending>& batch) const;
 
-    int folder_fd_ = -1;
+    UniqueFd folder_fd_;
     int folder_error_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;
