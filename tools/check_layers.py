@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a file of the native program includes across a layer the wrong way.
 
-The layers, lowest first: platform; the shell (its portable policy, then its GTK backend and
+The layers, lowest first: the base (plain text and value helpers that every layer shares);
+platform; the shell (its portable policy, then its GTK backend and
 its self-update beside each other); the embedded assets; the launcher core; the sync engine;
 the application layer (dispatcher, start-up, commands) with the process entry. A layer may
 include itself and the layers listed for it below, nothing else. The CMake files say the same
@@ -16,6 +17,7 @@ import sys
 
 # Folder (relative to launcher/, '/'-separated) to its layer; the longest match wins.
 FOLDERS = {
+    "base": "base",
     "platform": "platform",
     "shell": "shell",
     "shell/gtk": "shell backend",
@@ -29,6 +31,7 @@ FOLDERS = {
 
 # Include prefixes name the folder below launcher/ or launcher/src/ that holds the file.
 INCLUDE_ROOTS = {
+    "base/": "base",
     "platform/": "platform",
     "shell/": "shell",
     "shell/gtk/": "shell/gtk",
@@ -40,17 +43,19 @@ INCLUDE_ROOTS = {
 }
 
 ALLOWED = {
-    "platform": {"platform"},
+    # The base knows no operating system and no other layer.
+    "base": set(),
+    "platform": {"base"},
     # The shell never includes launcher code; its portable part never includes a backend.
-    "shell": {"platform"},
-    "shell backend": {"platform", "shell"},
-    "self-update": {"platform", "shell"},
-    "assets": {"platform", "shell"},
+    "shell": {"base", "platform"},
+    "shell backend": {"base", "platform", "shell"},
+    "self-update": {"base", "platform", "shell"},
+    "assets": {"base", "platform", "shell"},
     # The core never includes the shell, the sync engine or the application layer.
-    "core": {"platform"},
+    "core": {"base", "platform"},
     # The sync engine reports through a progress sink: it never includes shell code.
-    "sync engine": {"platform", "core"},
-    "application": {"platform", "shell", "self-update", "assets", "core", "sync engine"},
+    "sync engine": {"base", "platform", "core"},
+    "application": {"base", "platform", "shell", "self-update", "assets", "core", "sync engine"},
 }
 
 # Headers of the GTK backend's toolkit: only the backend may include them.

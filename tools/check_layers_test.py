@@ -29,7 +29,8 @@ class CheckLayers(unittest.TestCase):
             ("shell/updater/a.cpp", '#include "shell/gtk/g_ref.h"', "the self-update is portable"),
             ("shell/a.cpp", "#include <gtk/gtk.h>", "only the backend includes the toolkit"),
             ("src/app/a.cpp", "#include <webkit2/webkit2.h>", "only the backend includes the web view"),
-            ("platform/a.cpp", '#include "shell/shell.h"', "platform is the lowest layer"),
+            ("platform/a.cpp", '#include "shell/shell.h"', "platform sits below the shell"),
+            ("base/a.cpp", '#include "platform/unique_fd.h"', "the base is the lowest layer: no operating system"),
             ("src/sync/a.cpp", '#include "../core/../../shell/shell.h"', "a relative path is resolved first"),
             ("src/core/a.cpp", '#include "../../../outside.h"', "an include must lead into a layer folder"),
         ]
@@ -46,6 +47,8 @@ class CheckLayers(unittest.TestCase):
             ("src/main.cpp", '#include "app/run.h"', "the process entry starts the application"),
             ("src/sync/a.cpp", '#include "core/http/http_client.h"', "the sync engine uses the core"),
             ("src/core/a.cpp", '#include "platform/result.h"', "everything may use the platform"),
+            ("shell/a.cpp", '#include "base/ascii_case.h"', "the shell shares the base"),
+            ("platform/a.cpp", '#include "base/ascii_case.h"', "the platform stands on the base"),
             ("shell/gtk/a.cpp", '#include "shell/call_gate.h"', "the backend carries out the portable policy"),
             ("shell/gtk/a.cpp", "#include <webkit2/webkit2.h>", "the backend is the toolkit's place"),
             ("assets/a.h", '#include "shell/asset_table.h"', "the embedded table is the shell's type"),

@@ -2,18 +2,15 @@
 
 #include <cstddef>
 
+#include "base/ascii_case.h"
+
 namespace qm::assets {
 namespace {
 
 constexpr std::string_view whitespace = " \t\n\f\r";
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool starts_with_nocase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (lower(text[at + i]) != prefix[i]) return false;
-    return true;
+    return starts_with_ignoring_ascii_case(text.substr(at), prefix);
 }
 
 std::size_t find_nocase(std::string_view text, std::size_t from, std::string_view needle) {

@@ -7,6 +7,8 @@
 
 #include <brotli/decode.h>
 
+#include "base/ascii_case.h"
+
 namespace qm::shell {
 namespace {
 
@@ -14,12 +16,6 @@ struct DecoderDeleter {
     void operator()(BrotliDecoderState* state) const { BrotliDecoderDestroyInstance(state); }
 };
 using Decoder = std::unique_ptr<BrotliDecoderState, DecoderDeleter>;
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_nocase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
-}
 
 }  // namespace
 
@@ -91,7 +87,7 @@ std::string_view content_type_for(std::string_view path) {
     if (dot != std::string_view::npos) {
         const std::string_view extension = name.substr(dot);
         for (const Type& type : types)
-            if (equal_nocase(extension, type.extension)) return type.content_type;
+            if (equals_ignoring_ascii_case(extension, type.extension)) return type.content_type;
     }
     return "application/octet-stream";
 }

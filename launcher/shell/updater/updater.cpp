@@ -1,8 +1,8 @@
 #include "shell/updater/updater.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "base/ascii_case.h"
 #include "shell/updater/base64_text.h"
 #include "shell/updater/executable_swap.h"
 
@@ -14,9 +14,7 @@ using Clock = std::chrono::steady_clock;
 
 bool is_https(std::string_view url) {
     constexpr std::string_view scheme = "https://";
-    return url.size() > scheme.size() &&
-           std::equal(scheme.begin(), scheme.end(), url.begin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return url.size() > scheme.size() && starts_with_ignoring_ascii_case(url, scheme);
 }
 
 Result<std::string> read_feed(const std::string& url, const UpdateFetch& fetch, std::chrono::milliseconds timeout,

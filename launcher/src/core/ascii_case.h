@@ -1,25 +1,4 @@
-// Letter case of manifest paths and checksums: only A to Z fold, so a path's other bytes
-// (UTF-8 included) compare exactly.
+// Moved to the base layer; kept only until the last includer in core and sync moves over.
 #pragma once
 
-#include <string>
-#include <string_view>
-
-namespace qm {
-
-constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-inline std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = ascii_lower(c);
-    return out;
-}
-
-constexpr bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    return true;
-}
-
-}  // namespace qm
+#include "base/ascii_case.h"

@@ -1,6 +1,6 @@
 #include "core/relative_path.h"
 
-#include "core/ascii_case.h"
+#include "base/ascii_case.h"
 #include "core/metadata_folder.h"
 
 namespace qm {

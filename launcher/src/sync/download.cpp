@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/ascii_case.h"
+#include "base/ascii_case.h"
 #include "platform/path_text.h"
 #include "platform/unique_fd.h"
 #include "sync/byte_count.h"

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "core/ascii_case.h"
+#include "base/ascii_case.h"
 #include "platform/os_error.h"
 #include "platform/path_text.h"
 #include "platform/unique_fd.h"

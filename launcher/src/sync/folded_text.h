@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace qm::sync {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/ascii_case.h"
+#include "base/ascii_case.h"
 #include "core/json/json_file.h"
 #include "core/relative_path.h"
 #include "core/state_files.h"

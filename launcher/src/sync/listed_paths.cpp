@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace qm::sync {
 

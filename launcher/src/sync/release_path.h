@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ascii_case.h"
+#include "base/ascii_case.h"
 #include "core/metadata_folder.h"
 #include "core/relative_path.h"
 

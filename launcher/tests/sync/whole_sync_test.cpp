@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ascii_case.h"
+#include "base/ascii_case.h"
 
 #include "core/state_files.h"
 #include "sync/manifest.h"

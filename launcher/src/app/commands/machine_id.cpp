@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/ascii_case.h"
 #include "core/text/unicode_space.h"
 #include "platform/machine_guid.h"
 
@@ -60,7 +61,7 @@ std::string unicode_lower(std::string_view text) {
         const char32_t point = next_code_point(text, i);
         char32_t lower = point;
         if (utf8) lower = static_cast<char32_t>(towlower_l(static_cast<wint_t>(point), utf8.get()));
-        else if (point >= 'A' && point <= 'Z') lower = point - 'A' + 'a';
+        else if (point < 0x80) lower = static_cast<unsigned char>(ascii_lower(static_cast<char>(point)));
         append_utf8(out, lower);
     }
     return out;

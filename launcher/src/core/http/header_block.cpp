@@ -1,8 +1,9 @@
 #include "core/http/header_block.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
+
+#include "base/ascii_case.h"
 
 namespace qm::http {
 namespace {
@@ -14,12 +15,7 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-bool is_location(std::string_view name) {
-    constexpr std::string_view location = "location";
-    return std::equal(name.begin(), name.end(), location.begin(), location.end(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
-}
+bool is_location(std::string_view name) { return equals_ignoring_ascii_case(name, "location"); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/ascii_case.h"
 #include "core/http/http_error.h"
 
 namespace qm::http {
@@ -21,17 +22,10 @@ bool is_token_char(char c) {
     return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
-bool starts_with_scheme(std::string_view url, std::string_view scheme) {
-    if (url.size() < scheme.size()) return false;
-    return std::equal(scheme.begin(), scheme.end(), url.begin(), [](char want, char got) {
-        return want == (got >= 'A' && got <= 'Z' ? static_cast<char>(got - 'A' + 'a') : got);
-    });
-}
-
 }  // namespace
 
 Result<void> check_request(const Request& request) {
-    if (!starts_with_scheme(request.url, "https://") && !starts_with_scheme(request.url, "http://"))
+    if (!starts_with_ignoring_ascii_case(request.url, "https://") && !starts_with_ignoring_ascii_case(request.url, "http://"))
         return make_error(ErrorKind::RefusedScheme, "only http and https addresses are requested");
     if (std::any_of(request.url.begin(), request.url.end(), is_control))
         return make_error(ErrorKind::InvalidRequest, "the address holds a control character");

@@ -1,8 +1,8 @@
 #include "core/http/response.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "base/ascii_case.h"
 #include "core/http/http_error.h"
 #include "core/http/transfer.h"
 
@@ -18,14 +18,8 @@ int Response::status() const { return transfer_->status(); }
 const Headers& Response::headers() const { return transfer_->headers(); }
 
 std::optional<std::string_view> Response::header(std::string_view name) const {
-    auto same = [](char a, char b) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(a) == lower(b);
-    };
-    for (const Header& header : transfer_->headers()) {
-        if (std::equal(header.name.begin(), header.name.end(), name.begin(), name.end(), same))
-            return header.value;
-    }
+    for (const Header& header : transfer_->headers())
+        if (equals_ignoring_ascii_case(header.name, name)) return header.value;
     return std::nullopt;
 }
 

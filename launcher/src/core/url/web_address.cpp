@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/ascii_case.h"
+
 namespace qm {
 
 namespace {
@@ -40,10 +42,7 @@ Result<std::string> normalise_web_address(std::string_view given) {
     if (colon == std::string::npos || colon == 0 || !is_alpha(text[0]) ||
         !std::all_of(text.begin(), text.begin() + static_cast<long>(colon), is_scheme_char))
         return make_error(std::string(kInvalid));
-    std::string scheme = text.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
+    const std::string scheme = ascii_lower(std::string_view(text).substr(0, colon));
     if (scheme != "http" && scheme != "https") return make_error(std::string(kNotWeb));
     // Web addresses need an authority; "http:example.com" is not one.
     if (text.compare(colon, 3, "://") != 0) return make_error(std::string(kInvalid));
@@ -58,11 +57,8 @@ Result<std::string> normalise_web_address(std::string_view given) {
         return make_error(std::string(kInvalid));
     }
     // Host names compare without letter case; the written form uses lower case.
-    std::string host = raw_host;
+    const std::string host = ascii_lower(raw_host);
     curl_free(raw_host);
-    std::transform(host.begin(), host.end(), host.begin(), [](char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
     if (curl_url_set(url.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK) return make_error(std::string(kInvalid));
     char* written = nullptr;
     if (curl_url_get(url.get(), CURLUPART_URL, &written, 0) != CURLUE_OK || !written)
