@@ -1,15 +1,13 @@
-// SHA-256 of files and of data as it arrives, and the record of a file proven correct.
+// SHA-256 of files, and the record of a file proven correct.
 #pragma once
 
-#include <openssl/evp.h>
-
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "core/hash/sha256.h"
 #include "core/sync_control.h"
 #include "platform/result.h"
 #include "sync/file_stamp.h"
@@ -21,21 +19,6 @@ namespace qm::sync {
 
 // Small enough that a block read is still in the processor's cache when it is hashed.
 inline constexpr std::size_t kReadBlock = 128 * 1024;
-
-class Sha256 {
-public:
-    Sha256();
-    void update(std::string_view bytes);
-    void update(const void* data, std::size_t size);
-    // 64 lowercase hexadecimal digits.
-    std::string hex_digest();
-
-private:
-    struct Free {
-        void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-    };
-    std::unique_ptr<EVP_MD_CTX, Free> ctx_;
-};
 
 struct HashedFile {
     std::string digest;

@@ -1,13 +1,12 @@
 #include "app/commands/machine_id.h"
 
-#include <openssl/evp.h>
-
 #include <clocale>
 #include <cwctype>
 #include <memory>
 #include <string_view>
 
 #include "base/ascii_case.h"
+#include "core/hash/sha256.h"
 #include "core/text/unicode_space.h"
 #include "platform/machine_guid.h"
 
@@ -67,34 +66,16 @@ std::string unicode_lower(std::string_view text) {
     return out;
 }
 
-struct DigestDeleter {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
-Result<std::string> sha256_hex(std::string_view text) {
-    std::unique_ptr<EVP_MD_CTX, DigestDeleter> context(EVP_MD_CTX_new());
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1 ||
-        EVP_DigestUpdate(context.get(), text.data(), text.size()) != 1 ||
-        EVP_DigestFinal_ex(context.get(), digest, &length) != 1 || length != 32)
-        return make_error("SHA-256 failed");
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0xF];
-    }
-    return out;
-}
-
 }  // namespace
 
 Result<std::string> machine_id(std::span<const std::filesystem::path> id_files) {
     QM_TRY(std::string guid, platform::read_machine_guid(id_files));
     const std::string normalised = unicode_lower(trim_unicode_space(guid));
     if (normalised.empty()) return make_error("the machine id is empty");
-    return sha256_hex(std::string(kPrefix) + normalised);
+    Sha256 sha;
+    sha.update(kPrefix);
+    sha.update(normalised);
+    return sha.hex_digest();
 }
 
 }  // namespace qm
