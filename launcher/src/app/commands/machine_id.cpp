@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/ascii_case.h"
+#include "base/utf8.h"
 #include "core/hash/sha256.h"
 #include "core/text/unicode_space.h"
 #include "platform/machine_guid.h"
@@ -18,35 +19,6 @@ namespace {
 constexpr std::string_view kPrefix = "quillmarsh-machine:";
 static_assert(kPrefix.size() == 19);
 
-// Decodes valid UTF-8 (the machine id text always is) one code point at a time.
-char32_t next_code_point(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char first = byte(i);
-    std::size_t length = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
-    char32_t point = length == 1 ? first : length == 2 ? first & 0x1F : length == 3 ? first & 0x0F : first & 0x07;
-    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) point = (point << 6) | (byte(i + k) & 0x3F);
-    i += length;
-    return point;
-}
-
-void append_utf8(std::string& out, char32_t point) {
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    }
-}
-
 struct LocaleDeleter {
     void operator()(locale_t locale) const { freelocale(locale); }
 };
@@ -56,8 +28,11 @@ std::string unicode_lower(std::string_view text) {
     static const std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleDeleter> utf8(
         newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr)));
     std::string out;
+    // The machine id text is valid UTF-8; anything else would be lowered as U+FFFD.
     for (std::size_t i = 0; i < text.size();) {
-        const char32_t point = next_code_point(text, i);
+        const Utf8Step step = utf8_step(text, i);
+        i += step.length;
+        const char32_t point = step.code_point;
         char32_t lower = point;
         if (utf8) lower = static_cast<char32_t>(towlower_l(static_cast<wint_t>(point), utf8.get()));
         else if (point < 0x80) lower = static_cast<unsigned char>(ascii_lower(static_cast<char>(point)));
