@@ -1,20 +1,10 @@
 #include "sync/file_address.h"
 
-#include <curl/curl.h>
-
-#include <memory>
-#include <vector>
+#include "core/url/url.h"
 
 namespace qm::sync {
 
 namespace {
-
-struct UrlFree {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct TextFree {
-    void operator()(char* text) const { curl_free(text); }
-};
 
 // WHATWG URL, path percent-encode set of a special URL, plus '/' and '%' and '\' since each
 // piece is one whole segment.
@@ -40,13 +30,10 @@ void append_segment(std::string& path, std::string_view segment) {
 
 std::optional<std::string> file_address(std::string_view server, std::string_view game_id, std::string_view version,
                                         std::string_view manifest_path) {
-    std::unique_ptr<CURLU, UrlFree> url(curl_url());
+    auto url = Url::parse(std::string(server));
     if (!url) return std::nullopt;
-    const std::string text(server);
-    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
-    char* raw_path = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_PATH, &raw_path, 0) != CURLUE_OK) return std::nullopt;
-    std::string path(std::unique_ptr<char, TextFree>(raw_path).get());
+    // No path at all fails as an empty one does.
+    std::string path = url->get(Url::Part::Path).value_or("");
     if (path.empty() || path.front() != '/') return std::nullopt;
     if (path.size() > 1 && path.back() == '/') path.pop_back();
 
@@ -61,18 +48,11 @@ std::optional<std::string> file_address(std::string_view server, std::string_vie
         start = slash + 1;
     }
     // The address is put together here: curl would write the escapes with lower-case digits.
-    auto part = [&](CURLUPart which) -> std::optional<std::string> {
-        char* raw = nullptr;
-        if (curl_url_get(url.get(), which, &raw, 0) != CURLUE_OK) return std::nullopt;
-        return std::string(std::unique_ptr<char, TextFree>(raw).get());
-    };
-    const auto query = part(CURLUPART_QUERY);
-    const auto fragment = part(CURLUPART_FRAGMENT);
-    if (curl_url_set(url.get(), CURLUPART_PATH, "/", 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_QUERY, nullptr, 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK)
+    const auto query = url->get(Url::Part::Query);
+    const auto fragment = url->get(Url::Part::Fragment);
+    if (!url->set(Url::Part::Path, "/") || !url->clear(Url::Part::Query) || !url->clear(Url::Part::Fragment))
         return std::nullopt;
-    auto origin = part(CURLUPART_URL);
+    auto origin = url->get(Url::Part::Whole);
     if (!origin || origin->empty() || origin->back() != '/') return std::nullopt;
     origin->pop_back();
     std::string out = *origin + path;

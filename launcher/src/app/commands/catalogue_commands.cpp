@@ -1,7 +1,5 @@
 #include "app/commands/catalogue_commands.h"
 
-#include <curl/curl.h>
-
 #include <memory>
 #include <utility>
 
@@ -10,6 +8,7 @@
 #include "core/game_id.h"
 #include "core/http/status_text.h"
 #include "core/session_token.h"
+#include "core/url/url.h"
 
 namespace qm {
 
@@ -43,11 +42,6 @@ Result<nlohmann::json> call_api(AppState& state, const std::string& server, http
     return std::move(*value);
 }
 
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-using Url = std::unique_ptr<CURLU, UrlDeleter>;
-
 // application/x-www-form-urlencoded: spaces as '+', every byte but letters, digits and
 // "*-._" percent-encoded.
 std::string form_encode(std::string_view text) {
@@ -68,33 +62,21 @@ std::string form_encode(std::string_view text) {
     return out;
 }
 
-Result<std::string> url_part(CURLU* url, CURLUPart which) {
-    char* text = nullptr;
-    if (curl_url_get(url, which, &text, 0) != CURLUE_OK || !text) return make_error("");
-    std::string out = text;
-    curl_free(text);
-    return out;
-}
-
 // {server}/api/games/{id}/patch with the pair from={version} added to its query. The pair is
 // written here rather than by the URL parser, which would rewrite its percent-encoding.
 Result<std::string> patch_address(const std::string& server, std::string_view game_id, std::string_view version) {
     const Error invalid = make_error("The server address is not valid");
-    Url url(curl_url());
+    auto url = Url::parse(server + "/api/games/" + std::string(game_id) + "/patch");
     if (!url) return invalid;
-    const std::string text = server + "/api/games/" + std::string(game_id) + "/patch";
-    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return invalid;
-    const auto query = url_part(url.get(), CURLUPART_QUERY);
-    const auto fragment = url_part(url.get(), CURLUPART_FRAGMENT);
-    if (curl_url_set(url.get(), CURLUPART_QUERY, nullptr, 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK)
-        return invalid;
-    auto base = url_part(url.get(), CURLUPART_URL);
-    if (!base.ok()) return invalid;
-    std::string out = base.value();
-    out += query.ok() && !query.value().empty() ? "?" + query.value() + "&" : std::string("?");
+    const auto query = url->get(Url::Part::Query);
+    const auto fragment = url->get(Url::Part::Fragment);
+    if (!url->clear(Url::Part::Query) || !url->clear(Url::Part::Fragment)) return invalid;
+    auto base = url->get(Url::Part::Whole);
+    if (!base) return invalid;
+    std::string out = *base;
+    out += query && !query->empty() ? "?" + *query + "&" : std::string("?");
     out += "from=" + form_encode(version);
-    if (fragment.ok()) out += "#" + fragment.value();
+    if (fragment) out += "#" + *fragment;
     return out;
 }
 

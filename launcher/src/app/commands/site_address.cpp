@@ -1,28 +1,9 @@
 #include "app/commands/site_address.h"
 
-#include <curl/curl.h>
-
-#include <memory>
-
+#include "core/url/url.h"
 #include "core/url/web_address.h"
 
 namespace qm {
-
-namespace {
-
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-
-Result<std::string> part(CURLU* url, CURLUPart which) {
-    char* text = nullptr;
-    if (curl_url_get(url, which, &text, 0) != CURLUE_OK || !text) return make_error("");
-    std::string out = text;
-    curl_free(text);
-    return out;
-}
-
-}  // namespace
 
 Result<std::string> games_script_address(std::string_view site_url) {
     const Error invalid = make_error("The website address is not valid");
@@ -33,21 +14,22 @@ Result<std::string> games_script_address(std::string_view site_url) {
     auto normalised = normalise_web_address(site_url);
     if (!normalised.ok()) return normalised.error().message == "Only web addresses can be opened" ? not_https : invalid;
 
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, normalised->c_str(), 0) != CURLUE_OK) return invalid;
-    auto scheme = part(url.get(), CURLUPART_SCHEME);
-    auto host = part(url.get(), CURLUPART_HOST);
-    if (!scheme.ok() || !host.ok()) return invalid;
-    const bool local = host.value() == "localhost" || host.value() == "127.0.0.1";
-    if (scheme.value() != "https" && !(scheme.value() == "http" && local)) return not_https;
+    auto url = Url::parse(*normalised);
+    if (!url) return invalid;
+    const auto scheme = url->get(Url::Part::Scheme);
+    const auto host = url->get(Url::Part::Host);
+    if (!scheme || !host) return invalid;
+    const bool local = *host == "localhost" || *host == "127.0.0.1";
+    if (*scheme != "https" && !(*scheme == "http" && local)) return not_https;
 
     bool cleared = true;
-    for (CURLUPart drop : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY, CURLUPART_FRAGMENT})
-        cleared = cleared && curl_url_set(url.get(), drop, nullptr, 0) == CURLUE_OK;
-    if (!cleared || curl_url_set(url.get(), CURLUPART_PATH, "/games.js", 0) != CURLUE_OK) return invalid;
-    auto address = part(url.get(), CURLUPART_URL);
-    if (!address.ok()) return invalid;
-    return address.value();
+    for (Url::Part drop : {Url::Part::User, Url::Part::Password, Url::Part::Options, Url::Part::Query,
+                           Url::Part::Fragment})
+        cleared = cleared && url->clear(drop);
+    if (!cleared || !url->set(Url::Part::Path, "/games.js")) return invalid;
+    auto address = url->get(Url::Part::Whole);
+    if (!address) return invalid;
+    return *address;
 }
 
 }  // namespace qm

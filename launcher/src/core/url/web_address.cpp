@@ -1,11 +1,10 @@
 #include "core/url/web_address.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <memory>
+#include <utility>
 
 #include "base/ascii_case.h"
+#include "core/url/url.h"
 
 namespace qm {
 
@@ -28,10 +27,6 @@ std::string strip(std::string_view text) {
     return out;
 }
 
-struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
 }  // namespace
 
 Result<std::string> normalise_web_address(std::string_view given) {
@@ -47,25 +42,15 @@ Result<std::string> normalise_web_address(std::string_view given) {
     // Web addresses need an authority; "http:example.com" is not one.
     if (text.compare(colon, 3, "://") != 0) return make_error(std::string(kInvalid));
 
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    auto url = Url::parse(text, Url::Encoding::PercentEncode);
     if (!url) return make_error(std::string(kInvalid));
-    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_URLENCODE) != CURLUE_OK)
-        return make_error(std::string(kInvalid));
-    char* raw_host = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_HOST, &raw_host, 0) != CURLUE_OK || !raw_host || !*raw_host) {
-        curl_free(raw_host);
-        return make_error(std::string(kInvalid));
-    }
+    const auto host = url->get(Url::Part::Host);
+    if (!host || host->empty()) return make_error(std::string(kInvalid));
     // Host names compare without letter case; the written form uses lower case.
-    const std::string host = ascii_lower(raw_host);
-    curl_free(raw_host);
-    if (curl_url_set(url.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK) return make_error(std::string(kInvalid));
-    char* written = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_URL, &written, 0) != CURLUE_OK || !written)
-        return make_error(std::string(kInvalid));
-    std::string out = written;
-    curl_free(written);
-    return out;
+    if (!url->set(Url::Part::Host, ascii_lower(*host))) return make_error(std::string(kInvalid));
+    auto written = url->get(Url::Part::Whole);
+    if (!written) return make_error(std::string(kInvalid));
+    return std::move(*written);
 }
 
 }  // namespace qm
