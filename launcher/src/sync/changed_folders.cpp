@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/link_safe_files.h"
 #include "platform/os_error.h"
 #include "platform/unique_fd.h"
-#include "sync/link_safe_files.h"
 #include "sync/release_path.h"
 
 namespace qm::sync {

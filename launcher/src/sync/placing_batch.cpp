@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/link_safe_files.h"
 #include "platform/os_error.h"
-#include "sync/link_safe_files.h"
 
 namespace qm::sync {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/link_safe_files.h"
 #include "platform/path_text.h"
-#include "sync/link_safe_files.h"
 #include "sync/metadata_paths.h"
 
 namespace qm::sync {

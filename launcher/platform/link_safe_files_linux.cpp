@@ -1,4 +1,4 @@
-#include "sync/link_safe_files.h"
+#include "platform/link_safe_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include "platform/os_error.h"
 #include "platform/unique_fd.h"
 
-namespace qm::sync {
+namespace qm {
 
 namespace {
 
@@ -20,9 +20,9 @@ std::string slashed(const std::filesystem::path& relative) { return relative.gen
 
 }  // namespace
 
-Result<void> make_real_folders(const std::filesystem::path& game, const std::filesystem::path& relative,
+Result<void> make_real_folders(const std::filesystem::path& top, const std::filesystem::path& relative,
                                const MayRemove& may_remove) {
-    std::filesystem::path at = game;
+    std::filesystem::path at = top;
     std::filesystem::path below;
     for (const auto& part : relative) {
         at /= part;
@@ -40,8 +40,8 @@ Result<void> make_real_folders(const std::filesystem::path& game, const std::fil
     return {};
 }
 
-bool lies_in_real_folders(const std::filesystem::path& game, const std::filesystem::path& relative) {
-    std::filesystem::path at = game;
+bool lies_in_real_folders(const std::filesystem::path& top, const std::filesystem::path& relative) {
+    std::filesystem::path at = top;
     for (const auto& part : relative.parent_path()) {
         at /= part;
         struct stat st;
@@ -62,10 +62,10 @@ bool lies_below(const std::filesystem::path& dir, const std::filesystem::path& k
 
 }  // namespace
 
-void remove_with_empty_parents(const std::filesystem::path& game, const std::filesystem::path& relative,
+void remove_with_empty_parents(const std::filesystem::path& top, const std::filesystem::path& relative,
                                const std::filesystem::path& keep) {
-    std::filesystem::path at = game;
-    std::filesystem::path deepest;  // below the game folder
+    std::filesystem::path at = top;
+    std::filesystem::path deepest;  // below the top folder
     bool folders_whole = true;
     for (const auto& part : relative.parent_path()) {
         at /= part;
@@ -78,10 +78,10 @@ void remove_with_empty_parents(const std::filesystem::path& game, const std::fil
         if (!S_ISDIR(st.st_mode)) return;
         deepest /= part;
     }
-    if (folders_whole) ::unlink((game / relative).c_str());
+    if (folders_whole) ::unlink((top / relative).c_str());
     if (!keep.empty() && !lies_below(deepest, keep)) return;
     for (auto dir = deepest; !dir.empty() && dir != keep; dir = dir.parent_path()) {
-        if (::rmdir((game / dir).c_str()) != 0) return;
+        if (::rmdir((top / dir).c_str()) != 0) return;
     }
 }
 
@@ -124,4 +124,4 @@ Result<void> flush_file_data(const std::filesystem::path& file) {
     return {};
 }
 
-}  // namespace qm::sync
+}  // namespace qm
