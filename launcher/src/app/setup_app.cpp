@@ -1,7 +1,7 @@
 #include "app/setup_app.h"
 
 #include "app/build_settings.h"
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "core/state_files.h"
 #include "platform/path_text.h"
 

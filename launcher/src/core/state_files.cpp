@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "platform/path_text.h"
 
 namespace qm {

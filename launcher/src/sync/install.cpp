@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/ascii_case.h"
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "core/relative_path.h"
 #include "core/state_files.h"
 #include "platform/path_text.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "core/json/record_reader.h"
 #include "core/relative_path.h"
 #include "sync/folded_text.h"

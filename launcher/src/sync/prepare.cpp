@@ -15,7 +15,7 @@
 
 #include "core/ascii_case.h"
 #include "core/game_folder.h"
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "core/state_files.h"
 #include "platform/path_text.h"
 #include "sync/byte_count.h"

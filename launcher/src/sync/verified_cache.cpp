@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "core/json/record_reader.h"
 #include "sync/metadata_json.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/installed_game.h"
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "core/settings.h"
 #include "core/state_files.h"
 #include "support/temp_folder.h"

@@ -1,7 +1,7 @@
 #include "app/commands/settings_commands.h"
 
 #include "app/build_settings.h"
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "core/text/unicode_space.h"
 #include "platform/path_text.h"
 

@@ -1,4 +1,4 @@
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
