@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/ascii_case.h"
-#include "core/json/json_writer.h"
 #include "core/relative_path.h"
 #include "core/state_files.h"
+#include "platform/durable_write.h"
 #include "platform/path_text.h"
 #include "platform/remove_tree.h"
 #include "sync/changed_folders.h"
@@ -209,11 +209,11 @@ struct VerifiedParts {
         const EngineState& run = in->run;
         const std::size_t start = out.size();
         for (; cached != run.cache.end(); ++cached) {
-            if (out.size() - start >= json::kTextPartBytes) return true;
+            if (out.size() - start >= kTextPartBytes) return true;
             text.add(out, cached->first, cached->second);
         }
         for (; placed < run.fetch_list.size(); ++placed) {
-            if (out.size() - start >= json::kTextPartBytes) return true;
+            if (out.size() - start >= kTextPartBytes) return true;
             const FileFacts& facts = in->placed[placed];
             if (facts.kind == FileKind::Missing) continue;
             const ManifestFile& file = run.file(run.fetch_list[placed]);
@@ -258,9 +258,9 @@ EngineResult install_and_commit(EngineState& run) {
     if (auto flushed = in.changed.flush(); !flushed.ok()) return SyncError::failed(flushed.error().message);
 
     // Written part by part: the whole text of a large release would double what the sync holds.
-    if (auto written = json::write_parts_atomic(manifest_file(run.game), ManifestText(run.manifest)); !written.ok())
+    if (auto written = write_parts_atomic(manifest_file(run.game), ManifestText(run.manifest)); !written.ok())
         return SyncError::failed(written.error().message);
-    (void)json::write_parts_atomic(verified_file(run.game), VerifiedParts{&in, run.cache.cbegin()});
+    (void)write_parts_atomic(verified_file(run.game), VerifiedParts{&in, run.cache.cbegin()});
 
     InstalledGame record{run.job.game_id,       run.job.title,         run.manifest.version,
                          run.manifest.executable, path_text(run.game), run.manifest.total_size,

@@ -10,6 +10,7 @@
 #include "core/json/json_writer.h"
 #include "core/json/record_reader.h"
 #include "core/relative_path.h"
+#include "platform/durable_write.h"
 #include "sync/folded_text.h"
 #include "sync/metadata_json.h"
 
@@ -205,7 +206,7 @@ bool ManifestText::operator()(std::string& out) {
     }
     const std::size_t start = out.size();
     for (; next_file_ < manifest.files.size(); ++next_file_) {
-        if (out.size() - start >= json::kTextPartBytes) return true;
+        if (out.size() - start >= kTextPartBytes) return true;
         const ManifestFile& file = manifest.files[next_file_];
         out += next_file_ == 0 ? "\n    {\n      \"path\": " : ",\n    {\n      \"path\": ";
         json::append_quoted(out, file.path);

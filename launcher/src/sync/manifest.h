@@ -53,7 +53,7 @@ nlohmann::ordered_json to_json(const Manifest& manifest);
 // of a large release holds several times the memory of the release itself.
 std::string to_text(const Manifest& manifest);
 
-// The same text part by part, for json::write_parts_atomic. The manifest must outlive it.
+// The same text part by part, for write_parts_atomic. The manifest must outlive it.
 class ManifestText {
 public:
     explicit ManifestText(const Manifest& manifest) : manifest_(&manifest) {}

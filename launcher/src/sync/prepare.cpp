@@ -15,8 +15,9 @@
 
 #include "core/ascii_case.h"
 #include "core/game_folder.h"
-#include "core/json/json_writer.h"
+#include "core/http/status_text.h"
 #include "core/state_files.h"
+#include "platform/durable_write.h"
 #include "platform/path_text.h"
 #include "sync/byte_count.h"
 #include "sync/control_check.h"
@@ -29,7 +30,6 @@
 #include "sync/release_path.h"
 #include "sync/server_answers.h"
 #include "sync/shown_path.h"
-#include "core/http/status_text.h"
 
 namespace qm::sync {
 
@@ -125,7 +125,7 @@ std::optional<SyncError> make_folders(EngineState& run) {
     const bool existed = ::lstat(run.game.c_str(), &st) == 0 || errno != ENOENT;
     // The game folder may be reached through a link, its metadata folder never: a link there
     // would take downloads, metadata files and deletes elsewhere.
-    auto made = json::create_folders(run.game);
+    auto made = create_folders(run.game);
     if (made.ok()) made = make_real_folders(run.game, staging_below_game(), [](const std::string&) { return false; });
     if (!made.ok()) return SyncError::failed("Cannot create " + path_text(run.game) + ": " + made.error().message);
     if (!existed) note_created_folder(run.game);
@@ -239,7 +239,7 @@ std::optional<SyncError> check(EngineState& run) {
             run.fetch_list.push_back(index);
         }
     }
-    (void)json::write_text_atomic(verified_file(run.game), to_text(run.cache));
+    (void)write_text_atomic(verified_file(run.game), to_text(run.cache));
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include "core/json/json_writer.h"
 #include "core/settings.h"
 #include "core/state_files.h"
+#include "platform/durable_write.h"
 #include "support/temp_folder.h"
 
 namespace qm {
@@ -93,7 +94,7 @@ TEST(JsonWriter, TmpPathReplacesTheExtension) {
         {"/d/noext", "/d/noext.tmp"},
         {"/d/.hidden", "/d/.hidden.tmp"},  // a leading dot is no extension
     };
-    for (const auto& c : cases) EXPECT_EQ(json::tmp_path(c.in), std::filesystem::path(c.out)) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(tmp_path(c.in), std::filesystem::path(c.out)) << c.in;
 }
 
 using JsonFileTest = testing::TempFolderTest;
@@ -132,7 +133,7 @@ TEST_F(JsonFileTest, SameBytesLeaveTheFileInPlaceAndOtherBytesReplaceIt) {
     EXPECT_EQ(inode(target), first) << "the same bytes are not written again";
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.tmp")) << "as after a write, no temporary file is left";
 
-    ASSERT_TRUE(json::write_text_atomic(target, json::pretty(to_json(Settings{"t", "/g", true}))).ok());
+    ASSERT_TRUE(write_text_atomic(target, json::pretty(to_json(Settings{"t", "/g", true}))).ok());
     EXPECT_NE(inode(target), first);
     EXPECT_EQ(testing::read_file(target), json::pretty(to_json(Settings{"t", "/g", true})));
 
@@ -146,7 +147,7 @@ TEST_F(JsonFileTest, SameBytesLeaveTheFileInPlaceAndOtherBytesReplaceIt) {
 }
 
 // Parts of the given lengths, cut from the text in order.
-json::TextParts parts_of(std::string text, std::vector<std::size_t> lengths) {
+TextParts parts_of(std::string text, std::vector<std::size_t> lengths) {
     return [text = std::move(text), lengths = std::move(lengths), at = std::size_t{0}, next = std::size_t{0}](
                std::string& out) mutable {
         const std::size_t length = next < lengths.size() ? lengths[next++] : text.size() - at;
@@ -182,7 +183,7 @@ TEST_F(JsonFileTest, TextInPartsReplacesTheFileOnlyWhenItDiffers) {
         if (!c.before.empty()) testing::write_file(target, c.before);
         testing::write_file(dir / "manifest.tmp", "left by an interrupted write");
         const auto was = inode();
-        ASSERT_TRUE(json::write_parts_atomic(target, parts_of(text, c.lengths)).ok()) << c.why;
+        ASSERT_TRUE(write_parts_atomic(target, parts_of(text, c.lengths)).ok()) << c.why;
         EXPECT_EQ(testing::read_file(target), text) << c.why;
         EXPECT_EQ(inode() != was, c.replaced) << c.why;
         EXPECT_FALSE(std::filesystem::exists(dir / "manifest.tmp")) << c.why;
