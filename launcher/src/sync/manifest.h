@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/json_writer.h"
 #include "core/json/strict_json.h"
 #include "platform/result.h"
 
@@ -63,6 +64,7 @@ private:
     const Manifest* manifest_;
     std::size_t next_file_ = 0;
     bool begun_ = false;
+    json::PrettyText writer_;
 };
 
 }  // namespace qm::sync

@@ -27,65 +27,37 @@ void put_string(std::string& out, std::string_view text) {
     out += '"';
 }
 
-template <typename Number>
-void put_number(std::string& out, Number number) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
 // The library's pretty form, written straight into one string: its own writer goes through
 // a character at a time, which is most of the cost of saving a large game's metadata. False
 // for what is left to the library whole (binary values never appear in the launcher's files).
-bool put_pretty(std::string& out, const nlohmann::ordered_json& value, std::size_t indent) {
+bool put_pretty(PrettyText& writer, std::string& out, const nlohmann::ordered_json& value) {
     using Type = nlohmann::ordered_json::value_t;
     switch (value.type()) {
-        case Type::object: {
-            const auto& members = value.get_ref<const nlohmann::ordered_json::object_t&>();
-            if (members.empty()) {
-                out += "{}";
-                return true;
+        case Type::object:
+            writer.open_object(out);
+            for (const auto& [key, member] : value.get_ref<const nlohmann::ordered_json::object_t&>()) {
+                writer.key(out, key);
+                if (!put_pretty(writer, out, member)) return false;
             }
-            out += "{\n";
-            bool first = true;
-            for (const auto& [key, member] : members) {
-                if (!first) out += ",\n";
-                first = false;
-                out.append(indent + 2, ' ');
-                put_string(out, key);
-                out += ": ";
-                if (!put_pretty(out, member, indent + 2)) return false;
-            }
-            out += '\n';
-            out.append(indent, ' ');
-            out += '}';
+            writer.close_object(out);
+            return true;
+        case Type::array:
+            writer.open_array(out);
+            for (const auto& item : value.get_ref<const nlohmann::ordered_json::array_t&>())
+                if (!put_pretty(writer, out, item)) return false;
+            writer.close_array(out);
+            return true;
+        case Type::string: writer.text(out, value.get_ref<const std::string&>()); return true;
+        case Type::number_unsigned: writer.number(out, value.get<std::uint64_t>()); return true;
+        case Type::number_integer: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.get<std::int64_t>()).ptr;
+            writer.raw(out, std::string_view(digits, static_cast<std::size_t>(end - digits)));
             return true;
         }
-        case Type::array: {
-            const auto& items = value.get_ref<const nlohmann::ordered_json::array_t&>();
-            if (items.empty()) {
-                out += "[]";
-                return true;
-            }
-            out += "[\n";
-            bool first = true;
-            for (const auto& item : items) {
-                if (!first) out += ",\n";
-                first = false;
-                out.append(indent + 2, ' ');
-                if (!put_pretty(out, item, indent + 2)) return false;
-            }
-            out += '\n';
-            out.append(indent, ' ');
-            out += ']';
-            return true;
-        }
-        case Type::string: put_string(out, value.get_ref<const std::string&>()); return true;
-        case Type::number_unsigned: put_number(out, value.get<std::uint64_t>()); return true;
-        case Type::number_integer: put_number(out, value.get<std::int64_t>()); return true;
-        case Type::boolean: out += value.get<bool>() ? "true" : "false"; return true;
-        case Type::null: out += "null"; return true;
-        case Type::number_float: out += library_dump(value); return true;
+        case Type::boolean: writer.raw(out, value.get<bool>() ? "true" : "false"); return true;
+        case Type::null: writer.raw(out, "null"); return true;
+        case Type::number_float: writer.raw(out, library_dump(value)); return true;
         default: return false;
     }
 }
@@ -130,7 +102,8 @@ void append_quoted(std::string& out, std::string_view text) { put_string(out, te
 std::string pretty(const nlohmann::ordered_json& value) {
     std::string out;
     out.reserve(pretty_length(value, 0));
-    if (!put_pretty(out, value, 0)) return library_dump(value);
+    PrettyText writer;
+    if (!put_pretty(writer, out, value)) return library_dump(value);
     return out;
 }
 
