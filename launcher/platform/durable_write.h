@@ -25,8 +25,7 @@ Result<void> write_text_atomic(const std::filesystem::path& target, std::string_
 
 // For a caller that already holds the lock of the target's folder (it made the text under
 // the lock, so the newest text is the one that ends up in the file).
-Result<void> write_text_locked(const FolderWriteLock& lock, const std::filesystem::path& target,
-                               std::string_view text);
+Result<void> write_text_locked(const FolderWriteLock& lock, const std::filesystem::path& target, std::string_view text);
 
 // Text too long to hold whole, made part by part: each call appends the next part to `out`
 // (stopping once it holds about kTextPartBytes) and answers false once the text is complete.

@@ -231,7 +231,9 @@ private:
 std::optional<SyncError> fetch_each(const SyncRun& run, const SyncPlan& plan, Pipeline& pipeline) {
     const FolderNames left(plan.staging);  // what an earlier sync left
     // The checksums taken care of, as places in the fetch list: no copy of each checksum.
-    const auto checksum_at = [&plan](std::size_t at) { return std::string_view(plan.file(plan.fetch_list[at]).sha256); };
+    const auto checksum_at = [&plan](std::size_t at) {
+        return std::string_view(plan.file(plan.fetch_list[at]).sha256);
+    };
     FoldedIndex handled(plan.fetch_list.size(), checksum_at);
     for (std::size_t at = 0; at < plan.fetch_list.size(); ++at) {
         const ManifestFile& entry = plan.file(plan.fetch_list[at]);

@@ -264,9 +264,8 @@ EngineResult install_and_commit(const SyncRun& run, SyncPlan& plan) {
         return SyncError::failed(written.error().message);
     (void)write_parts_atomic(verified_file(plan.game), VerifiedParts{&in, plan.cache.cbegin()});
 
-    InstalledGame record{run.job.game_id,       run.job.title,         plan.manifest.version,
-                         plan.manifest.executable, path_text(plan.game), plan.manifest.total_size,
-                         now_seconds()};
+    InstalledGame record{run.job.game_id, run.job.title, plan.manifest.version, plan.manifest.executable,
+                         path_text(plan.game), plan.manifest.total_size, now_seconds()};
     const auto previous_version = run.app.installed_games.with([&](InstalledGames& games) {
         auto it = games.find(run.job.game_id);
         return it == games.end() ? std::optional<std::string>{} : std::optional<std::string>{it->second.version};
@@ -278,7 +277,7 @@ EngineResult install_and_commit(const SyncRun& run, SyncPlan& plan) {
     if (previous_version)
         kind = *previous_version != plan.manifest.version ? OutcomeKind::Updated
                : plan.fetch_list.empty()                  ? OutcomeKind::Verified
-                                                         : OutcomeKind::Repaired;
+                                                          : OutcomeKind::Repaired;
     return SyncOutcome{kind, plan.manifest.version, plan.fetch_list.size(), plan.download_total};
 }
 
