@@ -82,7 +82,7 @@ void cmd_start_sync(const std::string& name, const nlohmann::json& args, Respond
     QM_ARG(token, args::optional_text(name, args, "token"));
     QM_ARG(verify, args::optional_bool(name, args, "verify"));
     answer(responder,
-           sync::commands().start_sync(in.state, in.emit, {std::move(game_id), std::move(title), std::move(token), verify}));
+           sync::commands().start_sync(in.state, in.emit, {std::move(game_id), std::move(title), std::move(token), verify.value_or(false)}));
 }
 
 void cmd_pause_sync(const std::string& name, const nlohmann::json& args, Responder& responder, Invocation& in) {

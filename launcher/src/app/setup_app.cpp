@@ -1,15 +1,15 @@
 #include "app/setup_app.h"
 
 #include "app/build_settings.h"
-#include "core/json/json_file.h"
 #include "core/state_files.h"
+#include "platform/durable_write.h"
 #include "platform/path_text.h"
 
 namespace qm {
 
 Result<std::shared_ptr<AppState>> load_app_state(const std::filesystem::path& data_dir,
                                                  const std::function<Result<std::filesystem::path>()>& home_dir) {
-    QM_TRY_VOID(json::create_folders(data_dir));
+    QM_TRY_VOID(create_folders(data_dir));
 
     auto settings = load_settings_file(data_dir).settings;
     settings.server_url = std::string(kBuiltInServerUrl);

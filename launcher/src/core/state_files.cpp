@@ -9,7 +9,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
+#include "platform/durable_write.h"
 #include "platform/path_text.h"
 #include "platform/unique_fd.h"
 
@@ -84,8 +85,8 @@ LoadedInstalled load_installed_file(const std::filesystem::path& data_dir) {
 }
 
 Result<void> save_installed(AppState& state) {
-    QM_TRY_VOID(json::create_folders(state.data_dir));
-    QM_TRY(auto lock, json::FolderWriteLock::acquire(state.data_dir));
+    QM_TRY_VOID(create_folders(state.data_dir));
+    QM_TRY(auto lock, FolderWriteLock::acquire(state.data_dir));
     if (state.installed_file_unreadable.load()) {
         QM_TRY_VOID(keep_unreadable_aside(state.data_dir));
         state.installed_file_unreadable = false;

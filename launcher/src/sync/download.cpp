@@ -53,7 +53,7 @@ struct Pipeline {
 
 class Downloader {
 public:
-    Downloader(EngineState& run, Pipeline& pipeline, const ManifestFile& entry, std::filesystem::path staged,
+    Downloader(const SyncRun& run, Pipeline& pipeline, const ManifestFile& entry, std::filesystem::path staged,
                std::string address, bool part_may_exist)
         : run_(run),
           pipeline_(pipeline),
@@ -189,7 +189,7 @@ private:
         }
     }
 
-    EngineState& run_;
+    const SyncRun& run_;
     Pipeline& pipeline_;
     const ManifestFile& entry_;
     std::filesystem::path staged_;
@@ -199,20 +199,22 @@ private:
 };
 
 // Every entry of the fetch list into staging; finished files may still await their names.
-std::optional<SyncError> fetch_each(EngineState& run, Pipeline& pipeline) {
-    const FolderNames left(run.staging);  // what an earlier sync left
+std::optional<SyncError> fetch_each(const SyncRun& run, const SyncPlan& plan, Pipeline& pipeline) {
+    const FolderNames left(plan.staging);  // what an earlier sync left
     // The checksums taken care of, as places in the fetch list: no copy of each checksum.
-    const auto checksum_at = [&run](std::size_t at) { return std::string_view(run.file(run.fetch_list[at]).sha256); };
-    FoldedIndex handled(run.fetch_list.size(), checksum_at);
-    for (std::size_t at = 0; at < run.fetch_list.size(); ++at) {
-        const ManifestFile& entry = run.file(run.fetch_list[at]);
+    const auto checksum_at = [&plan](std::size_t at) {
+        return std::string_view(plan.file(plan.fetch_list[at]).sha256);
+    };
+    FoldedIndex handled(plan.fetch_list.size(), checksum_at);
+    for (std::size_t at = 0; at < plan.fetch_list.size(); ++at) {
+        const ManifestFile& entry = plan.file(plan.fetch_list[at]);
         if (auto stop = requested_stop(run.control)) return stop;
         if (handled.insert(at) != at) {
             run.reporter.set_done_uncounted(add_saturating(run.reporter.done(), entry.size));
             continue;
         }
         run.reporter.set_file(entry.path);
-        const auto staged = staged_path(run.staging, ascii_lower(entry.sha256));
+        const auto staged = staged_path(plan.staging, ascii_lower(entry.sha256));
         if (left.may_hold(staged)) {
             const FileFacts facts = file_facts(staged);
             if (facts.kind == FileKind::Regular && facts.stamp.size == entry.size) {
@@ -220,7 +222,7 @@ std::optional<SyncError> fetch_each(EngineState& run, Pipeline& pipeline) {
                 continue;
             }
         }
-        auto address = file_address(run.server, run.job.game_id, run.manifest.version, entry.path);
+        auto address = file_address(plan.server, run.job.game_id, plan.manifest.version, entry.path);
         if (!address) return SyncError::failed("The server address is not valid");
         Downloader download(run, pipeline, entry, staged, std::move(*address), left.may_hold(part_path(staged)));
         if (auto ended = download.run()) return ended;
@@ -230,10 +232,10 @@ std::optional<SyncError> fetch_each(EngineState& run, Pipeline& pipeline) {
 
 }  // namespace
 
-std::optional<SyncError> download_all(EngineState& run) {
-    run.reporter.begin_phase(Phase::Downloading, run.download_total);
-    Pipeline pipeline{PieceHasher(), StagingFlusher(run.staging)};
-    if (auto ended = fetch_each(run, pipeline)) {
+std::optional<SyncError> download_all(const SyncRun& run, const SyncPlan& plan) {
+    run.reporter.begin_phase(Phase::Downloading, plan.download_total);
+    Pipeline pipeline{PieceHasher(), StagingFlusher(plan.staging)};
+    if (auto ended = fetch_each(run, plan, pipeline)) {
         // Finished files get their staged names however the phase ends, so that the next
         // sync takes them as they are; a cancelled sync's staging goes anyway.
         if (ended->kind != SyncError::Kind::Cancelled) (void)pipeline.flusher.finish();

@@ -4,12 +4,13 @@
 
 #include <optional>
 
-#include "sync/engine_state.h"
+#include "sync/sync_run.h"
+#include "sync/sync_plan.h"
 
 namespace qm::sync {
 
 inline constexpr int kDownloadAttempts = 4;
 
-std::optional<SyncError> download_all(EngineState& run);
+std::optional<SyncError> download_all(const SyncRun& run, const SyncPlan& plan);
 
 }  // namespace qm::sync

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "core/json/json_file.h"
 #include "core/relative_path.h"
 #include "core/state_files.h"
+#include "platform/durable_write.h"
 #include "platform/link_safe_files.h"
 #include "platform/os_error.h"
 #include "platform/path_text.h"
@@ -37,7 +37,8 @@ struct PathAt {
 };
 
 struct Installing {
-    EngineState& run;
+    const SyncRun& run;
+    SyncPlan& plan;
     FoldedIndex<PathAt> new_paths;  // the paths of the new release, letter case folded
     ListedPaths previous_paths;     // of the previous release
     // The folders made sure of by this install, with what they held before it placed files.
@@ -50,9 +51,9 @@ struct Installing {
 
 std::optional<SyncError> not_placed(const Installing& in, std::size_t index, const Error& error) {
     if (access_denied(error))
-        return SyncError::failed("Could not replace " + in.run.file(index).path + ". Close " + in.run.job.title +
+        return SyncError::failed("Could not replace " + in.plan.file(index).path + ". Close " + in.run.job.title +
                                  " if it is running, then try again.");
-    return SyncError::failed("Cannot write " + path_text(in.run.local(index)) + ": " + error.message);
+    return SyncError::failed("Cannot write " + path_text(in.plan.local(index)) + ": " + error.message);
 }
 
 // Something that stands where the release needs a folder, or a folder where it needs a
@@ -66,11 +67,11 @@ bool listed_before(const Installing& in, const std::string& relative) {
 void clear_folder_for_file(Installing& in, const ManifestFile& file, const std::filesystem::path& local,
                            const std::filesystem::path& relative) {
     struct stat st;
-    if (::lstat(local.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !in.run.previous) return;
+    if (::lstat(local.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !in.plan.previous) return;
     for (const auto& old : in.previous_paths.below(ascii_lower(file.path))) {
         if (in.new_paths.contains(old.lowered)) continue;
-        const auto inside = safe_relative_path(in.run.previous->files[old.index].path);
-        if (inside) remove_with_empty_parents(in.run.game, *inside, relative);
+        const auto inside = safe_relative_path(in.plan.previous->files[old.index].path);
+        if (inside) remove_with_empty_parents(in.plan.game, *inside, relative);
     }
     ::rmdir(local.c_str());
 }
@@ -90,8 +91,8 @@ struct Placing {
 
 // What follows a file's arrival in the game folder; `at` is its place in the fetch list.
 void placed(Installing& in, const Placing& placing, std::size_t at) {
-    const ManifestFile& file = in.run.file(in.run.fetch_list[at]);
-    const auto local = in.run.local(in.run.fetch_list[at]);
+    const ManifestFile& file = in.plan.file(in.plan.fetch_list[at]);
+    const auto local = in.plan.local(in.plan.fetch_list[at]);
     if (placing.part_may_be_left[at]) {
         auto part = local;
         part += ".part";
@@ -101,7 +102,7 @@ void placed(Installing& in, const Placing& placing, std::size_t at) {
         make_runnable(local);
         in.changed.add_file(file.path);
     }
-    in.run.cache.erase(file.path);
+    in.plan.cache.erase(file.path);
     in.placed[at] = file_facts(local);
 }
 
@@ -109,38 +110,38 @@ std::optional<SyncError> land(Installing& in, const Placing& placing, PlacingBat
     std::vector<std::size_t> landed;
     const auto failure = batch.land(landed);
     for (const std::size_t at : landed) placed(in, placing, at);
-    if (failure) return not_placed(in, in.run.fetch_list[failure->id], failure->error);
+    if (failure) return not_placed(in, in.plan.fetch_list[failure->id], failure->error);
     return std::nullopt;
 }
 
 // Per fetch-list entry, whether it is the last one with its checksum: that one takes the
 // staged file itself, the others copy it.
-std::vector<bool> last_users(const EngineState& run) {
-    std::vector<bool> last(run.fetch_list.size());
-    FoldedIndex later(run.fetch_list.size(),
-                      [&run](std::size_t at) { return std::string_view(run.file(run.fetch_list[at]).sha256); });
-    for (std::size_t at = run.fetch_list.size(); at-- > 0;) last[at] = later.insert(at) == at;
+std::vector<bool> last_users(const SyncPlan& plan) {
+    std::vector<bool> last(plan.fetch_list.size());
+    FoldedIndex later(plan.fetch_list.size(),
+                      [&plan](std::size_t at) { return std::string_view(plan.file(plan.fetch_list[at]).sha256); });
+    for (std::size_t at = plan.fetch_list.size(); at-- > 0;) last[at] = later.insert(at) == at;
     return last;
 }
 
 std::optional<SyncError> place(Installing& in) {
-    EngineState& run = in.run;
-    const std::vector<bool> takes_staged = last_users(run);
-    Placing placing{safe_relative_path(run.manifest.executable), std::vector<unsigned char>(run.fetch_list.size())};
-    PlacingBatch batch(run.staging);
+    SyncPlan& plan = in.plan;
+    const std::vector<bool> takes_staged = last_users(plan);
+    Placing placing{safe_relative_path(plan.manifest.executable), std::vector<unsigned char>(plan.fetch_list.size())};
+    PlacingBatch batch(plan.staging);
 
-    for (std::size_t at = 0; at < run.fetch_list.size(); ++at) {
-        const std::size_t index = run.fetch_list[at];
-        const ManifestFile& file = run.file(index);
-        const auto local = run.local(index);
-        const auto staged = staged_path(run.staging, ascii_lower(file.sha256));
+    for (std::size_t at = 0; at < plan.fetch_list.size(); ++at) {
+        const std::size_t index = plan.fetch_list[at];
+        const ManifestFile& file = plan.file(index);
+        const auto local = plan.local(index);
+        const auto staged = staged_path(plan.staging, ascii_lower(file.sha256));
         const auto relative = *safe_relative_path(file.path);
         const auto parent = local.parent_path();
 
         // Files share folders: each folder is made sure of, and read, once per install.
         auto folder = in.real_folders.find(relative.parent_path().native());
         if (folder == in.real_folders.end()) {
-            auto folders = make_real_folders(run.game, relative.parent_path(),
+            auto folders = make_real_folders(plan.game, relative.parent_path(),
                                              [&](const std::string& path) { return listed_before(in, path); });
             if (!folders.ok())
                 return SyncError::failed("Cannot create " + path_text(parent) + ": " + folders.error().message);
@@ -170,30 +171,30 @@ std::optional<SyncError> place(Installing& in) {
 bool kept_by_new_release(const Installing& in, const ManifestFile& old) {
     const auto match = in.new_paths.find(old.path);
     if (!match) return false;
-    const std::string& now = in.run.manifest.files[*match].path;
+    const std::string& now = in.plan.manifest.files[*match].path;
     if (now == old.path) return true;
     const auto old_relative = safe_relative_path(old.path);
     const auto now_relative = safe_relative_path(now);
     if (!old_relative || !now_relative) return false;
     struct stat was, is;
-    return ::lstat((in.run.game / *old_relative).c_str(), &was) == 0 &&
-           ::lstat((in.run.game / *now_relative).c_str(), &is) == 0 && was.st_dev == is.st_dev &&
+    return ::lstat((in.plan.game / *old_relative).c_str(), &was) == 0 &&
+           ::lstat((in.plan.game / *now_relative).c_str(), &is) == 0 && was.st_dev == is.st_dev &&
            was.st_ino == is.st_ino;
 }
 
 void remove_dropped(Installing& in) {
-    if (!in.run.previous) return;
-    for (const auto& old : in.run.previous->files) {
+    if (!in.plan.previous) return;
+    for (const auto& old : in.plan.previous->files) {
         if (kept_by_new_release(in, old)) continue;
         auto relative = safe_relative_path(old.path);
         if (!relative) continue;
-        remove_with_empty_parents(in.run.game, *relative);
+        remove_with_empty_parents(in.plan.game, *relative);
         in.changed.add_file_folders(relative->native());
     }
 }
 
 void tidy_cache(Installing& in) {
-    std::erase_if(in.run.cache, [&](const auto& entry) { return !in.new_paths.contains(entry.first); });
+    std::erase_if(in.plan.cache, [&](const auto& entry) { return !in.new_paths.contains(entry.first); });
 }
 
 // verified.json part by part: the records of the cache, then those of the files placed now.
@@ -204,17 +205,17 @@ struct VerifiedParts {
     VerifiedText text{};
 
     bool operator()(std::string& out) {
-        const EngineState& run = in->run;
+        const SyncPlan& plan = in->plan;
         const std::size_t start = out.size();
-        for (; cached != run.cache.end(); ++cached) {
-            if (out.size() - start >= json::kTextPartBytes) return true;
+        for (; cached != plan.cache.end(); ++cached) {
+            if (out.size() - start >= kTextPartBytes) return true;
             text.add(out, cached->first, cached->second);
         }
-        for (; placed < run.fetch_list.size(); ++placed) {
-            if (out.size() - start >= json::kTextPartBytes) return true;
+        for (; placed < plan.fetch_list.size(); ++placed) {
+            if (out.size() - start >= kTextPartBytes) return true;
             const FileFacts& facts = in->placed[placed];
             if (facts.kind == FileKind::Missing) continue;
-            const ManifestFile& file = run.file(run.fetch_list[placed]);
+            const ManifestFile& file = plan.file(plan.fetch_list[placed]);
             text.add(out, file.path, facts.stamp.size, facts.stamp.modified, ascii_lower(file.sha256));
         }
         text.finish(out);
@@ -230,39 +231,39 @@ std::uint64_t now_seconds() {
 
 }  // namespace
 
-std::optional<SyncError> begin_installing(EngineState& run) {
+std::optional<SyncError> begin_installing(const SyncRun& run) {
     if (auto stop = requested_stop(run.control)) return stop;
     run.reporter.set_file("");
     run.reporter.emit_progress(Phase::Installing);
     return std::nullopt;
 }
 
-EngineResult install_and_commit(EngineState& run) {
+EngineResult install_and_commit(const SyncRun& run, SyncPlan& plan) {
     Installing in{run,
-                  FoldedIndex<PathAt>(run.manifest.files.size(), PathAt{&run.manifest.files}),
+                  plan,
+                  FoldedIndex<PathAt>(plan.manifest.files.size(), PathAt{&plan.manifest.files}),
                   {},
                   {},
-                  ChangedFolders(run.game),
-                  std::vector<FileFacts>(run.fetch_list.size())};
-    for (std::size_t i = 0; i < run.manifest.files.size(); ++i) in.new_paths.insert(i);
-    if (run.previous) in.previous_paths = ListedPaths(run.previous->files);
+                  ChangedFolders(plan.game),
+                  std::vector<FileFacts>(plan.fetch_list.size())};
+    for (std::size_t i = 0; i < plan.manifest.files.size(); ++i) in.new_paths.insert(i);
+    if (plan.previous) in.previous_paths = ListedPaths(plan.previous->files);
 
     if (auto failed = place(in)) return *failed;
     remove_dropped(in);
     tidy_cache(in);
-    (void)remove_tree_no_follow(run.game, staging_below_game());
+    (void)remove_tree_no_follow(plan.game, staging_below_game());
 
     // The records below name the new release: what the install changed reaches the disk first.
     if (auto flushed = in.changed.flush(); !flushed.ok()) return SyncError::failed(flushed.error().message);
 
     // Written part by part: the whole text of a large release would double what the sync holds.
-    if (auto written = json::write_parts_atomic(manifest_file(run.game), ManifestText(run.manifest)); !written.ok())
+    if (auto written = write_parts_atomic(manifest_file(plan.game), ManifestText(plan.manifest)); !written.ok())
         return SyncError::failed(written.error().message);
-    (void)json::write_parts_atomic(verified_file(run.game), VerifiedParts{&in, run.cache.cbegin()});
+    (void)write_parts_atomic(verified_file(plan.game), VerifiedParts{&in, plan.cache.cbegin()});
 
-    InstalledGame record{run.job.game_id,       run.job.title,         run.manifest.version,
-                         run.manifest.executable, path_text(run.game), run.manifest.total_size,
-                         now_seconds()};
+    InstalledGame record{run.job.game_id, run.job.title, plan.manifest.version, plan.manifest.executable,
+                         path_text(plan.game), plan.manifest.total_size, now_seconds()};
     const auto previous_version = run.app.installed_games.with([&](InstalledGames& games) {
         auto it = games.find(run.job.game_id);
         return it == games.end() ? std::optional<std::string>{} : std::optional<std::string>{it->second.version};
@@ -272,10 +273,10 @@ EngineResult install_and_commit(EngineState& run) {
 
     OutcomeKind kind = OutcomeKind::Installed;
     if (previous_version)
-        kind = *previous_version != run.manifest.version ? OutcomeKind::Updated
-               : run.fetch_list.empty()                  ? OutcomeKind::Verified
-                                                         : OutcomeKind::Repaired;
-    return SyncOutcome{kind, run.manifest.version, run.fetch_list.size(), run.download_total};
+        kind = *previous_version != plan.manifest.version ? OutcomeKind::Updated
+               : plan.fetch_list.empty()                  ? OutcomeKind::Verified
+                                                          : OutcomeKind::Repaired;
+    return SyncOutcome{kind, plan.manifest.version, plan.fetch_list.size(), plan.download_total};
 }
 
 }  // namespace qm::sync

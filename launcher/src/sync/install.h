@@ -5,12 +5,13 @@
 
 #include <optional>
 
-#include "sync/engine_state.h"
+#include "sync/sync_run.h"
+#include "sync/sync_plan.h"
 
 namespace qm::sync {
 
 // The last control check and the "installing" event.
-std::optional<SyncError> begin_installing(EngineState& run);
-EngineResult install_and_commit(EngineState& run);
+std::optional<SyncError> begin_installing(const SyncRun& run);
+EngineResult install_and_commit(const SyncRun& run, SyncPlan& plan);
 
 }  // namespace qm::sync

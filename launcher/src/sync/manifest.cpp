@@ -1,15 +1,15 @@
 #include "sync/manifest.h"
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "core/json/record_reader.h"
 #include "core/relative_path.h"
+#include "platform/durable_write.h"
 #include "sync/folded_text.h"
 #include "sync/metadata_json.h"
 
@@ -186,36 +186,36 @@ std::string to_text(const Manifest& manifest) {
 }
 
 bool ManifestText::operator()(std::string& out) {
-    char digits[24];
-    const auto put_number = [&](std::uint64_t number) {
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-    };
     const Manifest& manifest = *manifest_;
     if (!begun_) {
         begun_ = true;
-        out += "{\n  \"gameId\": ";
-        json::append_quoted(out, manifest.game_id);
-        out += ",\n  \"version\": ";
-        json::append_quoted(out, manifest.version);
-        out += ",\n  \"executable\": ";
-        json::append_quoted(out, manifest.executable);
-        out += ",\n  \"totalSize\": ";
-        put_number(manifest.total_size);
-        out += ",\n  \"files\": [";
+        writer_.open_object(out);
+        writer_.key(out, "gameId");
+        writer_.text(out, manifest.game_id);
+        writer_.key(out, "version");
+        writer_.text(out, manifest.version);
+        writer_.key(out, "executable");
+        writer_.text(out, manifest.executable);
+        writer_.key(out, "totalSize");
+        writer_.number(out, manifest.total_size);
+        writer_.key(out, "files");
+        writer_.open_array(out);
     }
     const std::size_t start = out.size();
     for (; next_file_ < manifest.files.size(); ++next_file_) {
-        if (out.size() - start >= json::kTextPartBytes) return true;
+        if (out.size() - start >= kTextPartBytes) return true;
         const ManifestFile& file = manifest.files[next_file_];
-        out += next_file_ == 0 ? "\n    {\n      \"path\": " : ",\n    {\n      \"path\": ";
-        json::append_quoted(out, file.path);
-        out += ",\n      \"size\": ";
-        put_number(file.size);
-        out += ",\n      \"sha256\": ";
-        json::append_quoted(out, file.sha256);
-        out += "\n    }";
+        writer_.open_object(out);
+        writer_.key(out, "path");
+        writer_.text(out, file.path);
+        writer_.key(out, "size");
+        writer_.number(out, file.size);
+        writer_.key(out, "sha256");
+        writer_.text(out, file.sha256);
+        writer_.close_object(out);
     }
-    out += manifest.files.empty() ? "]\n}" : "\n  ]\n}";
+    writer_.close_array(out);
+    writer_.close_object(out);
     return false;
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/json_writer.h"
 #include "core/json/strict_json.h"
 #include "platform/result.h"
 
@@ -53,7 +54,7 @@ nlohmann::ordered_json to_json(const Manifest& manifest);
 // of a large release holds several times the memory of the release itself.
 std::string to_text(const Manifest& manifest);
 
-// The same text part by part, for json::write_parts_atomic. The manifest must outlive it.
+// The same text part by part, for write_parts_atomic. The manifest must outlive it.
 class ManifestText {
 public:
     explicit ManifestText(const Manifest& manifest) : manifest_(&manifest) {}
@@ -63,6 +64,7 @@ private:
     const Manifest* manifest_;
     std::size_t next_file_ = 0;
     bool begun_ = false;
+    json::PrettyText writer_;
 };
 
 }  // namespace qm::sync

@@ -13,10 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/ascii_case.h"
+#include "base/ascii_case.h"
 #include "core/game_folder.h"
-#include "core/json/json_file.h"
+#include "core/http/status_text.h"
 #include "core/state_files.h"
+#include "platform/durable_write.h"
 #include "platform/path_text.h"
 #include "sync/byte_count.h"
 #include "sync/control_check.h"
@@ -24,12 +25,11 @@
 #include "sync/file_stamp.h"
 #include "sync/folded_text.h"
 #include "sync/folder_ownership.h"
-#include "sync/link_safe_files.h"
+#include "platform/link_safe_files.h"
 #include "sync/metadata_paths.h"
 #include "sync/release_path.h"
 #include "sync/server_answers.h"
 #include "sync/shown_path.h"
-#include "core/http/status_text.h"
 
 namespace qm::sync {
 
@@ -48,10 +48,10 @@ bool is_checksum(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return kHexDigits[static_cast<unsigned char>(c)]; });
 }
 
-std::optional<SyncError> request_manifest(EngineState& run) {
-    run.server = run.app.settings.copy().server_url;
-    const std::string address = run.server + "/api/games/" + run.job.game_id + "/manifest";
-    const SyncError unreachable = SyncError::failed("Cannot reach the Quillmarsh server at " + run.server);
+std::optional<SyncError> request_manifest(const SyncRun& run, SyncPlan& plan) {
+    plan.server = run.app.settings.copy().server_url;
+    const std::string address = plan.server + "/api/games/" + run.job.game_id + "/manifest";
+    const SyncError unreachable = SyncError::failed("Cannot reach the Quillmarsh server at " + plan.server);
     if (!run.app.http_client) return unreachable;
 
     auto sent = run.app.http_client->send(with_token(
@@ -71,12 +71,12 @@ std::optional<SyncError> request_manifest(EngineState& run) {
     if (!body.ok()) return unreadable;
     auto manifest = parse_manifest(*body, [&] { return requested_stop(run.control).has_value(); });
     if (!manifest.ok()) return requested_stop(run.control).value_or(unreadable);
-    run.manifest = std::move(manifest).value();
+    plan.manifest = std::move(manifest).value();
     return std::nullopt;
 }
 
-std::optional<SyncError> validate_release(EngineState& run) {
-    const auto& files = run.manifest.files;
+std::optional<SyncError> validate_release(const SyncRun& run, SyncPlan& plan) {
+    const auto& files = plan.manifest.files;
     FoldedIndex seen(files.size(), [&](std::size_t i) { return std::string_view(files[i].path); });
     // A release may list a great many files: a pause or cancel is seen between them.
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -87,7 +87,7 @@ std::optional<SyncError> validate_release(EngineState& run) {
         if (!is_checksum(file.sha256) || seen.insert(i) != i)
             return SyncError::failed("The release lists " + shown_path(file.path) + " incorrectly");
     }
-    if (!is_safe_path(run.manifest.executable)) return SyncError::failed("The release has an unsafe start file path");
+    if (!is_safe_path(plan.manifest.executable)) return SyncError::failed("The release has an unsafe start file path");
     return std::nullopt;
 }
 
@@ -120,28 +120,28 @@ void run_together(const std::vector<std::function<void()>>& tasks) {
         if (exception) std::rethrow_exception(exception);
 }
 
-std::optional<SyncError> make_folders(EngineState& run) {
+std::optional<SyncError> make_folders(const SyncPlan& plan) {
     struct stat st;
-    const bool existed = ::lstat(run.game.c_str(), &st) == 0 || errno != ENOENT;
+    const bool existed = ::lstat(plan.game.c_str(), &st) == 0 || errno != ENOENT;
     // The game folder may be reached through a link, its metadata folder never: a link there
     // would take downloads, metadata files and deletes elsewhere.
-    auto made = json::create_folders(run.game);
-    if (made.ok()) made = make_real_folders(run.game, staging_below_game(), [](const std::string&) { return false; });
-    if (!made.ok()) return SyncError::failed("Cannot create " + path_text(run.game) + ": " + made.error().message);
-    if (!existed) note_created_folder(run.game);
+    auto made = create_folders(plan.game);
+    if (made.ok()) made = make_real_folders(plan.game, staging_below_game(), [](const std::string&) { return false; });
+    if (!made.ok()) return SyncError::failed("Cannot create " + path_text(plan.game) + ": " + made.error().message);
+    if (!existed) note_created_folder(plan.game);
     return std::nullopt;
 }
 
-void read_previous_manifest(EngineState& run) {
-    if (auto text = read_text_file(manifest_file(run.game), kMetadataFileLimit); text.ok() && *text) {
-        if (auto previous = parse_manifest(**text); previous.ok()) run.previous = std::move(previous).value();
+void read_previous_manifest(SyncPlan& plan) {
+    if (auto text = read_text_file(manifest_file(plan.game), kMetadataFileLimit); text.ok() && *text) {
+        if (auto previous = parse_manifest(**text); previous.ok()) plan.previous = std::move(previous).value();
     }
 }
 
-void read_verified_cache(EngineState& run) {
+void read_verified_cache(const SyncRun& run, SyncPlan& plan) {
     if (run.job.verify) return;
-    if (auto text = read_text_file(verified_file(run.game), kMetadataFileLimit); text.ok() && *text) {
-        if (auto cache = parse_verified_cache(**text); cache.ok()) run.cache = std::move(cache).value();
+    if (auto text = read_text_file(verified_file(plan.game), kMetadataFileLimit); text.ok() && *text) {
+        if (auto cache = parse_verified_cache(**text); cache.ok()) plan.cache = std::move(cache).value();
     }
 }
 
@@ -158,14 +158,14 @@ constexpr std::size_t kFilesPerPart = 1024;
 
 // Each path is built in one buffer: a path object per file would cost more memory and time
 // than the look-up itself, and threads that make memory together slow each other down.
-void look_up_range(const EngineState& run, Survey& survey, std::size_t begin, std::size_t end) {
+void look_up_range(const SyncRun& run, const SyncPlan& plan, Survey& survey, std::size_t begin, std::size_t end) {
     FolderFacts folders;
-    std::string path = release_file_path(run.game, "").native();
+    std::string path = release_file_path(plan.game, "").native();
     const std::size_t folder_length = path.size();
     for (std::size_t i = begin; i < end; ++i) {
         if (requested_stop(run.control)) return;
         path.resize(folder_length);
-        path += run.manifest.files[i].path;
+        path += plan.manifest.files[i].path;
         survey.facts[i] = folders.of(path);
         survey.gathered[i] = 1;
     }
@@ -174,55 +174,58 @@ void look_up_range(const EngineState& run, Survey& survey, std::size_t begin, st
 // The look-ups, the previous manifest and the cache, made at once by a few threads on a large
 // game: the look-ups are most of a re-check, and the file system answers several at a time;
 // each metadata file is about as long as the release.
-Survey survey_and_read_metadata(EngineState& run) {
-    const std::size_t count = run.manifest.files.size();
+Survey survey_and_read_metadata(const SyncRun& run, SyncPlan& plan) {
+    const std::size_t count = plan.manifest.files.size();
     Survey survey{std::vector<FileFacts>(count), std::vector<unsigned char>(count, 0)};
     const std::size_t cores = std::max(4u, std::thread::hardware_concurrency());
     const std::size_t parts = std::min({cores - 2, std::size_t{6}, count / kFilesPerPart});
     if (parts == 0) {
-        look_up_range(run, survey, 0, count);
-        read_previous_manifest(run);
-        read_verified_cache(run);
+        look_up_range(run, plan, survey, 0, count);
+        read_previous_manifest(plan);
+        read_verified_cache(run, plan);
         return survey;
     }
     std::vector<std::function<void()>> tasks;
     for (std::size_t part = 0; part < parts; ++part) {
         const std::size_t begin = count * part / parts, end = count * (part + 1) / parts;
-        tasks.emplace_back([&run, &survey, begin, end] { look_up_range(run, survey, begin, end); });
+        tasks.emplace_back([&run, &plan, &survey, begin, end] { look_up_range(run, plan, survey, begin, end); });
     }
-    tasks.emplace_back([&run] { read_previous_manifest(run); });
-    tasks.emplace_back([&run] { read_verified_cache(run); });
+    tasks.emplace_back([&plan] { read_previous_manifest(plan); });
+    tasks.emplace_back([&run, &plan] { read_verified_cache(run, plan); });
     run_together(tasks);
     return survey;
 }
 
-std::optional<SyncError> scan(EngineState& run, const Survey& survey) {
+// Fills the fetch list with what is missing or of another size, and answers what must be read
+// again because the cache cannot vouch for it.
+std::optional<SyncError> scan(const SyncRun& run, SyncPlan& plan, const Survey& survey,
+                              std::vector<std::size_t>& check_list) {
     FolderFacts folders;
-    for (std::size_t i = 0; i < run.manifest.files.size(); ++i) {
-        const ManifestFile& file = run.manifest.files[i];
+    for (std::size_t i = 0; i < plan.manifest.files.size(); ++i) {
+        const ManifestFile& file = plan.manifest.files[i];
         if (auto stop = requested_stop(run.control)) return stop;
-        const FileFacts facts = survey.gathered[i] ? survey.facts[i] : folders.of(run.local(i));
+        const FileFacts facts = survey.gathered[i] ? survey.facts[i] : folders.of(plan.local(i));
         if (facts.kind != FileKind::Regular || facts.stamp.size != file.size) {
-            run.fetch_list.push_back(i);
+            plan.fetch_list.push_back(i);
             continue;
         }
-        const auto cached = run.cache.find(file.path);
-        const bool trusted = cached != run.cache.end() && cached->second.size == facts.stamp.size &&
+        const auto cached = plan.cache.find(file.path);
+        const bool trusted = cached != plan.cache.end() && cached->second.size == facts.stamp.size &&
                              cached->second.modified == facts.stamp.modified &&
                              equals_ignoring_ascii_case(cached->second.sha256, file.sha256);
-        if (!trusted) run.check_list.push_back(i);
+        if (!trusted) check_list.push_back(i);
     }
     return std::nullopt;
 }
 
-std::optional<SyncError> check(EngineState& run) {
+std::optional<SyncError> check(const SyncRun& run, SyncPlan& plan, const std::vector<std::size_t>& check_list) {
     std::uint64_t total = 0;
-    for (const std::size_t index : run.check_list) total = add_saturating(total, run.file(index).size);
+    for (const std::size_t index : check_list) total = add_saturating(total, plan.file(index).size);
     run.reporter.begin_phase(Phase::Preparing, total);
 
-    for (const std::size_t index : run.check_list) {
-        const ManifestFile& entry = run.file(index);
-        const auto local = run.local(index);
+    for (const std::size_t index : check_list) {
+        const ManifestFile& entry = plan.file(index);
+        const auto local = plan.local(index);
         if (auto stop = requested_stop(run.control)) return stop;
         run.reporter.set_file(entry.path);
         auto hashed = hash_file(local, run.control, run.reporter);
@@ -233,33 +236,35 @@ std::optional<SyncError> check(EngineState& run) {
         if (equals_ignoring_ascii_case(file.digest, entry.sha256)) {
             // A file that moved while it was read is not vouched for; the next sync reads it again.
             if (!file.changed && file_facts(local).stamp == file.stamp)
-                record_verified(run.cache, entry.path, local, file.digest);
+                record_verified(plan.cache, entry.path, local, file.digest);
         } else {
-            run.cache.erase(entry.path);
-            run.fetch_list.push_back(index);
+            plan.cache.erase(entry.path);
+            plan.fetch_list.push_back(index);
         }
     }
-    (void)json::write_text_atomic(verified_file(run.game), to_text(run.cache));
+    (void)write_text_atomic(verified_file(plan.game), to_text(plan.cache));
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<SyncError> fetch_and_validate_manifest(EngineState& run) {
+std::variant<SyncPlan, SyncError> prepare(const SyncRun& run) {
     run.reporter.emit_progress(Phase::Preparing);
     if (!run.job.token) return SyncError::signed_out();
-    if (auto failed = request_manifest(run)) return failed;
-    run.game = game_folder(run.app, run.job.game_id);
-    run.metadata = metadata_folder(run.game);
-    run.staging = staging_folder(run.game);
-    return validate_release(run);
-}
+    SyncPlan plan;
+    if (auto failed = request_manifest(run, plan)) return *failed;
+    plan.game = game_folder(run.app, run.job.game_id);
+    plan.staging = staging_folder(plan.game);
+    if (auto failed = validate_release(run, plan)) return *failed;
 
-std::optional<SyncError> prepare_and_check(EngineState& run) {
-    if (auto failed = make_folders(run)) return failed;
-    const Survey survey = survey_and_read_metadata(run);
-    if (auto stop = scan(run, survey)) return stop;
-    return check(run);
+    if (auto failed = make_folders(plan)) return *failed;
+    const Survey survey = survey_and_read_metadata(run, plan);
+    std::vector<std::size_t> check_list;
+    if (auto stop = scan(run, plan, survey, check_list)) return *stop;
+    if (auto failed = check(run, plan, check_list)) return *failed;
+    for (const std::size_t index : plan.fetch_list)
+        plan.download_total = add_saturating(plan.download_total, plan.file(index).size);
+    return plan;
 }
 
 }  // namespace qm::sync

@@ -2,15 +2,16 @@
 // the scan of the game folder) and checking (hashing what the cache cannot vouch for).
 #pragma once
 
-#include <optional>
+#include <variant>
 
-#include "sync/engine_state.h"
+#include "sync/sync_error.h"
+#include "sync/sync_plan.h"
+#include "sync/sync_run.h"
 
 namespace qm::sync {
 
-// Steps up to the manifest's validation; nothing on disk is touched.
-std::optional<SyncError> fetch_and_validate_manifest(EngineState& run);
-// The folders, the previous manifest, the cache, the scan and the checking.
-std::optional<SyncError> prepare_and_check(EngineState& run);
+// The plan the later phases work from. Nothing on disk is touched before the manifest is
+// found valid.
+std::variant<SyncPlan, SyncError> prepare(const SyncRun& run);
 
 }  // namespace qm::sync

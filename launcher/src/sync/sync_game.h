@@ -2,7 +2,7 @@
 // install, an update, a verify or a repair alike.
 #pragma once
 
-#include "sync/engine_state.h"
+#include "sync/sync_run.h"
 
 namespace qm::sync {
 

@@ -35,7 +35,7 @@ ProgressSink sink_for(EmitEvent emit) {
 struct TaskInputs {
     std::shared_ptr<AppState> app;
     EmitEvent emit;
-    SyncStartArgs args;
+    SyncJob job;
     std::shared_ptr<SyncControl> control;
     SyncEnvironment env;
 };
@@ -63,7 +63,7 @@ EngineResult run_engine(AppState& app, const SyncJob& job, const SyncControl& co
 }
 
 void finish_sync_task(TaskInputs& in) {
-    const SyncJob job{in.args.game_id, in.args.title, usable_token(in.args.token), in.args.verify.value_or(false)};
+    const SyncJob& job = in.job;
     ProgressReporter reporter(job.game_id, sink_for(in.emit), in.env.clock);
     EngineResult result = run_engine(*in.app, job, *in.control, reporter, in.env);
 
@@ -101,9 +101,9 @@ void run_sync_task(TaskInputs in) {
         finish_sync_task(in);
     } catch (...) {
         try {
-            unregister(*in.app, in.args.game_id, in.control);
+            unregister(*in.app, in.job.game_id, in.control);
             SyncProgress last;
-            last.game_id = in.args.game_id;
+            last.game_id = in.job.game_id;
             last.phase = Phase::Error;
             last.message = std::string(kUnexpectedFailure);
             sink_for(in.emit)(std::move(last));
@@ -142,12 +142,13 @@ void discard_cancelled_download(AppState& app, const std::string& game_id) {
     ::rmdir(game.c_str());
 }
 
-Result<void> SyncCommands::start_sync(std::shared_ptr<AppState> app, EmitEvent emit, SyncStartArgs args) const {
-    if (!is_valid_game_id(args.game_id)) return make_error("Invalid game id");
+Result<void> SyncCommands::start_sync(std::shared_ptr<AppState> app, EmitEvent emit, SyncJob job) const {
+    if (!is_valid_game_id(job.game_id)) return make_error("Invalid game id");
+    job.token = usable_token(job.token);
     auto control = std::make_shared<SyncControl>();
-    const bool added = app->active_syncs.with([&](auto& syncs) { return syncs.try_emplace(args.game_id, control).second; });
+    const bool added = app->active_syncs.with([&](auto& syncs) { return syncs.try_emplace(job.game_id, control).second; });
     if (!added) return make_error("This game is already downloading");
-    spawn_task([in = TaskInputs{std::move(app), std::move(emit), std::move(args), std::move(control), env_}]() mutable {
+    spawn_task([in = TaskInputs{std::move(app), std::move(emit), std::move(job), std::move(control), env_}]() mutable {
         run_sync_task(std::move(in));
     });
     return {};

@@ -12,25 +12,20 @@
 #include "core/app_state.h"
 #include "platform/result.h"
 #include "sync/sync_environment.h"
+#include "sync/sync_job.h"
 
 namespace qm::sync {
 
 // Sends one event to the page; callable from any thread.
 using EmitEvent = std::function<void(std::string_view event, const nlohmann::ordered_json& payload)>;
 
-struct SyncStartArgs {
-    std::string game_id;
-    std::string title;
-    std::optional<std::string> token;
-    std::optional<bool> verify;
-};
-
 // The bodies of start_sync, pause_sync and cancel_sync; every sync they start uses `env`.
 class SyncCommands {
 public:
     explicit SyncCommands(SyncEnvironment env = {}) : env_(std::move(env)) {}
 
-    Result<void> start_sync(std::shared_ptr<AppState> app, EmitEvent emit, SyncStartArgs args) const;
+    // The job's token as the page sent it; one that is empty or only white space counts as none.
+    Result<void> start_sync(std::shared_ptr<AppState> app, EmitEvent emit, SyncJob job) const;
     Result<void> pause_sync(AppState& app, const std::string& game_id) const;
     Result<void> cancel_sync(std::shared_ptr<AppState> app, EmitEvent emit, const std::string& game_id) const;
 

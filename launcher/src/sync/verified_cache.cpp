@@ -1,12 +1,11 @@
 #include "sync/verified_cache.h"
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "core/json/record_reader.h"
 #include "sync/metadata_json.h"
 
@@ -111,20 +110,24 @@ std::string to_text(const VerifiedCache& cache) {
 
 void VerifiedText::add(std::string& out, std::string_view path, std::uint64_t size, std::uint64_t modified,
                        std::string_view sha256) {
-    char digits[24];
-    const auto put_number = [&](std::uint64_t number) {
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-    };
-    out += first_ ? "{\n  " : ",\n  ";
-    first_ = false;
-    json::append_quoted(out, path);
-    out += ": {\n    \"size\": ";
-    put_number(size);
-    out += ",\n    \"modified\": ";
-    put_number(modified);
-    out += ",\n    \"sha256\": ";
-    json::append_quoted(out, sha256);
-    out += "\n  }";
+    if (!begun_) {
+        begun_ = true;
+        writer_.open_object(out);
+    }
+    writer_.key(out, path);
+    writer_.open_object(out);
+    writer_.key(out, "size");
+    writer_.number(out, size);
+    writer_.key(out, "modified");
+    writer_.number(out, modified);
+    writer_.key(out, "sha256");
+    writer_.text(out, sha256);
+    writer_.close_object(out);
+}
+
+void VerifiedText::finish(std::string& out) {
+    if (!begun_) writer_.open_object(out);
+    writer_.close_object(out);
 }
 
 }  // namespace qm::sync

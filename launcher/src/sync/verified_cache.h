@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/json/json_writer.h"
 #include "platform/result.h"
 
 namespace qm::sync {
@@ -44,10 +45,11 @@ public:
     void add(std::string& out, std::string_view path, std::uint64_t size, std::uint64_t modified,
              std::string_view sha256);
     // The end of the text, after the last record.
-    void finish(std::string& out) const { out += first_ ? "{}" : "\n}"; }
+    void finish(std::string& out);
 
 private:
-    bool first_ = true;
+    bool begun_ = false;
+    json::PrettyText writer_;
 };
 
 }  // namespace qm::sync

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "sync/manifest.h"
 #include "sync/verified_cache.h"
 

@@ -38,7 +38,7 @@ TEST_F(SyncTest, StartRefusesInvalidGameIds) {
         {"123", true, "digits alone are an id"},
     };
     for (const auto& row : rows) {
-        auto started = commands.start_sync(app, emit, {row.id, "T", std::nullopt, std::nullopt});
+        auto started = commands.start_sync(app, emit, {row.id, "T", std::nullopt, false});
         if (row.valid) {
             EXPECT_TRUE(started.ok()) << row.why;
             events.wait_final(row.id);
@@ -61,7 +61,7 @@ TEST_F(SyncTest, AnEngineThatThrowsEndsItsSyncWithAnError) {
         return std::chrono::steady_clock::now();
     };
     auto throwing = sync::commands(env);
-    ASSERT_TRUE(throwing.start_sync(app, emit, {"moss-harbor", "T", "token-1", std::nullopt}).ok());
+    ASSERT_TRUE(throwing.start_sync(app, emit, {"moss-harbor", "T", "token-1", false}).ok());
     const auto last = events.wait_final("moss-harbor");
     EXPECT_EQ(last["phase"], "error");
     EXPECT_EQ(last["message"], "The download stopped on an unexpected error. Try again.");
@@ -75,7 +75,7 @@ TEST_F(SyncTest, SecondStartOfARunningGameIsRefusedAndTheFirstGoesOn) {
     publish(slow_release("slow-game"));
     fault({{"path", "/files/*"}, {"kind", "trickle"}, {"pieceBytes", 65536}, {"intervalMs", 20}});
     start("slow-game");
-    auto second = commands.start_sync(app, emit, {"slow-game", "T", "token-1", std::nullopt});
+    auto second = commands.start_sync(app, emit, {"slow-game", "T", "token-1", false});
     ASSERT_FALSE(second.ok());
     EXPECT_EQ(second.error().message, "This game is already downloading");
     start("moss-harbor");  // another game runs beside it

@@ -1,8 +1,9 @@
 #include "app/commands/settings_commands.h"
 
 #include "app/build_settings.h"
-#include "core/json/json_file.h"
+#include "core/json/json_writer.h"
 #include "core/text/unicode_space.h"
+#include "platform/durable_write.h"
 #include "platform/path_text.h"
 
 namespace qm {
@@ -19,15 +20,15 @@ Result<Settings> save_settings(AppState& state, Settings requested) {
     const std::string folder(trim_unicode_space(requested.install_dir));
     if (folder.empty() || folder.front() != '/') return make_error(std::string(kNeedFullPath));
 
-    auto created = json::create_folders(folder);
+    auto created = create_folders(folder);
     if (!created.ok()) return make_error("Cannot use " + lossy_utf8(folder) + ": " + created.error().message);
 
     Settings saved{std::string(kBuiltInServerUrl), folder, requested.auto_update};
 
     // The file is written first and memory changed only when that worked, so a failed save
     // leaves the launcher running on the settings that are on disk.
-    QM_TRY_VOID(json::create_folders(state.data_dir));
-    QM_TRY(auto lock, json::FolderWriteLock::acquire(state.data_dir));
+    QM_TRY_VOID(create_folders(state.data_dir));
+    QM_TRY(auto lock, FolderWriteLock::acquire(state.data_dir));
     QM_TRY_VOID(json::write_json_locked(lock, state.data_dir / "settings.json", to_json(saved)));
     state.settings.with([&](Settings& current) { current = saved; });
     return saved;

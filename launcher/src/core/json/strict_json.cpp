@@ -96,7 +96,7 @@ private:
 
     static Value* append(Frame& parent, std::string key) {
         if (parent.value->kind == Value::Kind::Array) return &parent.value->items.emplace_back();
-        return &parent.value->members.emplace_back(std::move(key), Value{}).second;
+        return &parent.value->members.emplace_back(Member{std::move(key), Value{}}).value;
     }
 
     Place place() {

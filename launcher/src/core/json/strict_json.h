@@ -18,6 +18,8 @@ namespace qm::json {
 
 inline constexpr int kMaxDepth = 128;
 
+struct Member;
+
 struct Value {
     enum class Kind { Null, Boolean, Unsigned, Negative, Fraction, String, Array, Object };
 
@@ -26,8 +28,15 @@ struct Value {
     std::uint64_t number = 0;
     std::string text;  // a string's value, or a number's text as written
     std::vector<Value> items;
-    std::vector<std::pair<std::string, Value>> members;
+    // A struct rather than a pair: a pair of a type still being declared is refused by some
+    // standard libraries, a vector of such a struct is not.
+    std::vector<Member> members;
     std::size_t dropped_items = 0;  // elements of an array that a shape left out, after `items`
+};
+
+struct Member {
+    std::string key;
+    Value value;
 };
 
 struct ShapeField;

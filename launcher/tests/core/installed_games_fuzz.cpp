@@ -1,0 +1,21 @@
+// Any text given to the installed.json reader: it refuses it or reads games that their own
+// text reads back as.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/installed_game.h"
+#include "core/json/json_writer.h"
+#include "fuzz/fuzz_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto read = qm::parse_installed_games(text);
+    if (!read.ok()) {
+        qm::fuzz::expect(!read.error().message.empty(), "a refusal says why", text);
+        return 0;
+    }
+    const auto again = qm::parse_installed_games(qm::json::pretty(qm::to_json(*read)));
+    qm::fuzz::expect(again.ok() && *again == *read, "the written text reads back as the games", text);
+    return 0;
+}
