@@ -7,7 +7,7 @@ import { isActivePhase } from './records/gameState';
 import { mergedGames, websiteOnlyGames } from './records/mergeGames';
 import type { Actions, Library } from './records/types';
 import { MainContent } from './root/MainContent';
-import { doneMessageFor, Overlays, serverOrInstalledGame } from './root/Overlays';
+import { doneMessageFor, Overlays } from './root/Overlays';
 import { SettingsFailed } from './root/SettingsFailed';
 import { splashReadyText, splashSteps } from './root/splash';
 import { DownloadDock, NavRail, SignInGate, SplashScreen, TitleBar } from './screens';
@@ -201,7 +201,7 @@ export function App({ backend = shellOrPreview }: { backend?: Backend }) {
           onDownloads={() => nav.navigate('downloads')}
           onPause={queue.pause}
           onResume={(gameId) => {
-            const game = serverOrInstalledGame(gameId, games, installed);
+            const game = findGame({ games, installed }, gameId);
             if (game) queue.enqueue(game, false);
           }}
         />

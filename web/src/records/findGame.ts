@@ -20,7 +20,10 @@ export function installedOnlyGame(record: InstalledGame): Game {
 }
 
 // A server game, else an installed one; website-only games are not found here.
-export function findGame(library: Library, gameId: string): Game | undefined {
+export function findGame(
+  library: { games: readonly Game[]; installed: Library['installed'] },
+  gameId: string,
+): Game | undefined {
   const game = library.games.find((candidate) => candidate.id === gameId);
   if (game) return game;
   const installed = library.installed.get(gameId);

@@ -1,4 +1,4 @@
-import { installedOnlyGame } from '../records/findGame';
+import { findGame } from '../records/findGame';
 import type { CompletionEntry, Game, InstalledGame, ProgressEntry } from '../records/types';
 import { CancelDialog, InstallScreen } from '../screens';
 import type { DownloadQueue } from '../state/useDownloadQueue';
@@ -15,17 +15,6 @@ export interface OverlaysProps {
   launch(game: Game): void;
 }
 
-export function serverOrInstalledGame(
-  gameId: string,
-  games: readonly Game[],
-  installed: ReadonlyMap<string, InstalledGame>,
-): Game | undefined {
-  const game = games.find((g) => g.id === gameId);
-  if (game) return game;
-  const record = installed.get(gameId);
-  return record ? installedOnlyGame(record) : undefined;
-}
-
 // The completion text of a sync that ended after the overlay opened.
 export function doneMessageFor(completed: readonly CompletionEntry[], gameId: string, since: number): string | undefined {
   return completed.find((c) => c.gameId === gameId && c.at >= since)?.message;
@@ -34,8 +23,10 @@ export function doneMessageFor(completed: readonly CompletionEntry[], gameId: st
 /** The install overlay and the cancel dialog, each while its game is known. */
 export function Overlays({ games, installed, progress, completed, speedHistory, serverUrl, queue, launch }: OverlaysProps) {
   const { overlay: focus, cancelTarget } = queue;
-  const focusGame = focus ? serverOrInstalledGame(focus.gameId, games, installed) : undefined;
-  const cancelGame = cancelTarget !== null ? serverOrInstalledGame(cancelTarget, games, installed) : undefined;
+  // The server's games as it sent them, not merged with the website's release texts.
+  const sent = { games, installed };
+  const focusGame = focus ? findGame(sent, focus.gameId) : undefined;
+  const cancelGame = cancelTarget !== null ? findGame(sent, cancelTarget) : undefined;
   const cancelEntry = cancelTarget !== null ? progress.get(cancelTarget) : undefined;
   return (
     <>
