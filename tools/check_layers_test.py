@@ -46,7 +46,7 @@ class CheckLayers(unittest.TestCase):
             ("src/app/a.cpp", '#include "shell/updater/updater_plugin.h"', "the application adds the updater"),
             ("src/main.cpp", '#include "app/run.h"', "the process entry starts the application"),
             ("src/sync/a.cpp", '#include "core/http/http_client.h"', "the sync engine uses the core"),
-            ("src/core/a.cpp", '#include "platform/result.h"', "everything may use the platform"),
+            ("src/core/a.cpp", '#include "platform/unique_fd.h"', "everything may use the platform"),
             ("shell/a.cpp", '#include "base/ascii_case.h"', "the shell shares the base"),
             ("platform/a.cpp", '#include "base/ascii_case.h"', "the platform stands on the base"),
             ("shell/gtk/a.cpp", '#include "shell/call_gate.h"', "the backend carries out the portable policy"),

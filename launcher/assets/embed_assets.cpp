@@ -14,7 +14,7 @@
 #include "assets/csp_hash.h"
 #include "assets/inline_scripts.h"
 #include "assets/table_source.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace fs = std::filesystem;
 

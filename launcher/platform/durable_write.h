@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/folder_write_lock.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm {
 

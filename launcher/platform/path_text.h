@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/utf8.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm {
 

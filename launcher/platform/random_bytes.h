@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <span>
 
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::platform {
 

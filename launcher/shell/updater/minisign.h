@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::shell {
 

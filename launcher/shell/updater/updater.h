@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/result.h"
+#include "base/result.h"
 #include "shell/updater/minisign.h"
 #include "shell/updater/semver.h"
 #include "shell/updater/update_feed.h"

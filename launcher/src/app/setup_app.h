@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/app_state.h"
-#include "platform/result.h"
+#include "base/result.h"
 #include "shell/shell.h"
 
 namespace qm {

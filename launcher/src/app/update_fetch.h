@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/http/http_client.h"
-#include "platform/result.h"
+#include "base/result.h"
 #include "shell/updater/update_transport.h"
 
 namespace qm {

@@ -1,6 +1,6 @@
 #include "core/session_token.h"
 
-#include "core/text/unicode_space.h"
+#include "base/unicode_space.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/strict_json.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm {
 

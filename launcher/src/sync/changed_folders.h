@@ -11,7 +11,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::sync {
 

@@ -1,6 +1,6 @@
 #include "sync/file_address.h"
 
-#include "core/url/url.h"
+#include "base/url.h"
 
 namespace qm::sync {
 

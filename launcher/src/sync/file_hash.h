@@ -7,9 +7,9 @@
 #include <string_view>
 #include <variant>
 
-#include "core/hash/sha256.h"
+#include "base/sha256.h"
 #include "core/sync_control.h"
-#include "platform/result.h"
+#include "base/result.h"
 #include "sync/file_stamp.h"
 #include "sync/progress_reporter.h"
 #include "sync/sync_error.h"

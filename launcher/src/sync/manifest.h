@@ -12,7 +12,7 @@
 
 #include "core/json/json_writer.h"
 #include "core/json/strict_json.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::sync {
 

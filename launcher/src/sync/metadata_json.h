@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "core/json/strict_json.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::sync {
 

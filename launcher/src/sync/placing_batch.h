@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::sync {
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_state.h"
-#include "platform/result.h"
+#include "base/result.h"
 #include "sync/sync_environment.h"
 #include "sync/sync_job.h"
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "core/json/json_writer.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::sync {
 

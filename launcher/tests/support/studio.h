@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/http/http_client.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::testing {
 

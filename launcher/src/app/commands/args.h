@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/settings.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::args {
 

@@ -8,7 +8,7 @@
 #include "core/game_id.h"
 #include "core/http/status_text.h"
 #include "core/session_token.h"
-#include "core/url/url.h"
+#include "base/url.h"
 
 namespace qm {
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_state.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm {
 

@@ -9,7 +9,7 @@
 
 #include "core/app_state.h"
 #include "platform/machine_guid.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm {
 

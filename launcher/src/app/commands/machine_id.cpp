@@ -7,8 +7,8 @@
 
 #include "base/ascii_case.h"
 #include "base/utf8.h"
-#include "core/hash/sha256.h"
-#include "core/text/unicode_space.h"
+#include "base/sha256.h"
+#include "base/unicode_space.h"
 #include "platform/machine_guid.h"
 
 namespace qm {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/http/http_client.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 
 #include "app/build_settings.h"
 #include "core/json/json_writer.h"
-#include "core/text/unicode_space.h"
+#include "base/unicode_space.h"
 #include "platform/durable_write.h"
 #include "platform/path_text.h"
 

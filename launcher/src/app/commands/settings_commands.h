@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/app_state.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "app/commands/site_address.h"
 
-#include "core/url/url.h"
+#include "base/url.h"
 #include "core/url/web_address.h"
 
 namespace qm {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/result.h"
+#include "base/result.h"
 
 struct curl_slist;
 

@@ -14,7 +14,7 @@
 #include "core/http/http_error.h"
 #include "core/http/request.h"
 #include "core/http/response.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::http {
 

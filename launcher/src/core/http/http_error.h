@@ -7,7 +7,7 @@
 #include <system_error>
 #include <type_traits>
 
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::http {
 

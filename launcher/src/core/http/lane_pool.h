@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/http/curl_handles.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::http {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/http/request.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::http {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/http/request.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::http {
 

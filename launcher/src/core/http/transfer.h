@@ -13,7 +13,7 @@
 #include "core/http/client_core.h"
 #include "core/http/header_block.h"
 #include "core/http/request.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::http {
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/folder_write_lock.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::json {
 

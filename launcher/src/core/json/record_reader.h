@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/json/strict_json.h"
-#include "platform/result.h"
+#include "base/result.h"
 
 namespace qm::json {
 

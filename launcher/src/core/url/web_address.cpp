@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/ascii_case.h"
-#include "core/url/url.h"
+#include "base/url.h"
 
 namespace qm {
 

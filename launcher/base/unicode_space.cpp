@@ -1,4 +1,4 @@
-#include "core/text/unicode_space.h"
+#include "base/unicode_space.h"
 
 #include <array>
 #include <cstddef>

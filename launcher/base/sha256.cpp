@@ -1,4 +1,4 @@
-#include "core/hash/sha256.h"
+#include "base/sha256.h"
 
 #include <cassert>
 
@@ -13,16 +13,21 @@ Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) {
 void Sha256::update(const void* data, std::size_t size) { EVP_DigestUpdate(ctx_.get(), data, size); }
 void Sha256::update(std::string_view bytes) { update(bytes.data(), bytes.size()); }
 
-std::string Sha256::hex_digest() {
-    unsigned char digest[EVP_MAX_MD_SIZE];
+std::array<unsigned char, 32> Sha256::digest() {
+    std::array<unsigned char, 32> out{};
     unsigned int length = 0;
-    EVP_DigestFinal_ex(ctx_.get(), digest, &length);
+    EVP_DigestFinal_ex(ctx_.get(), out.data(), &length);
+    assert(length == out.size());
+    return out;
+}
+
+std::string Sha256::hex_digest() {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(length * 2);
-    for (unsigned i = 0; i < length; ++i) {
-        out.push_back(kHex[digest[i] >> 4]);
-        out.push_back(kHex[digest[i] & 15]);
+    out.reserve(64);
+    for (const unsigned char byte : digest()) {
+        out.push_back(kHex[byte >> 4]);
+        out.push_back(kHex[byte & 15]);
     }
     return out;
 }

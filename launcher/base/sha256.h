@@ -3,6 +3,7 @@
 
 #include <openssl/evp.h>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -15,7 +16,9 @@ public:
     Sha256();
     void update(std::string_view bytes);
     void update(const void* data, std::size_t size);
-    // 64 lowercase hexadecimal digits.
+    // The 32 bytes of the digest; ends the hashing.
+    std::array<unsigned char, 32> digest();
+    // The digest as 64 lowercase hexadecimal digits.
     std::string hex_digest();
 
 private:

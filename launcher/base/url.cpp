@@ -1,4 +1,4 @@
-#include "core/url/url.h"
+#include "base/url.h"
 
 #include <curl/curl.h>
 
