@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/hex.h"
+
 namespace qm::assets {
 namespace {
 
@@ -26,12 +28,9 @@ std::string string_literal(std::string_view text) {
 }
 
 void append_bytes(std::string& out, std::string_view bytes) {
-    static constexpr char hex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
         out += "0x";
-        out += hex[byte >> 4];
-        out += hex[byte & 15];
+        append_hex(out, static_cast<unsigned char>(bytes[i]));
         out += (i % 20 == 19 || i + 1 == bytes.size()) ? ",\n" : ",";
     }
 }

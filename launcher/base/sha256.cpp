@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "base/hex.h"
+
 namespace qm {
 
 Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) {
@@ -22,13 +24,9 @@ std::array<unsigned char, 32> Sha256::digest() {
 }
 
 std::string Sha256::hex_digest() {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(64);
-    for (const unsigned char byte : digest()) {
-        out.push_back(kHex[byte >> 4]);
-        out.push_back(kHex[byte & 15]);
-    }
+    for (const unsigned char byte : digest()) append_hex(out, byte);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "base/hex.h"
 #include "platform/random_bytes.h"
 
 namespace qm::shell {
@@ -12,13 +13,8 @@ namespace qm::shell {
 Result<IpcKey> IpcKey::generate() {
     std::array<std::byte, 16> bytes{};
     QM_TRY_VOID(platform::fill_random(bytes));
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
-    for (std::byte byte : bytes) {
-        auto value = std::to_integer<unsigned>(byte);
-        text += kDigits[value >> 4];
-        text += kDigits[value & 0xF];
-    }
+    for (std::byte byte : bytes) append_hex(text, std::to_integer<unsigned char>(byte));
     return IpcKey(std::move(text));
 }
 
