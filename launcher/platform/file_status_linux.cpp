@@ -24,8 +24,12 @@ FileStatus status_of(const struct stat& st) {
     return {type, static_cast<std::uint64_t>(st.st_size), nanoseconds_since_1970(st.st_mtim)};
 }
 
-std::optional<FileStatus> answer(int returned, const struct stat& st, std::error_code* error) {
-    if (returned != 0) {
+// One look by path: stat follows a link at the path, lstat does not.
+using Look = int (*)(const char*, struct stat*);
+
+std::optional<FileStatus> look(Look call, const std::filesystem::path& path, std::error_code* error) {
+    struct stat st;
+    if (call(path.c_str(), &st) != 0) {
         if (error) *error = std::error_code(errno, std::system_category());
         return std::nullopt;
     }
@@ -35,24 +39,16 @@ std::optional<FileStatus> answer(int returned, const struct stat& st, std::error
 
 }  // namespace
 
-std::optional<FileStatus> file_status(const std::filesystem::path& path) {
-    struct stat st;
-    return answer(::stat(path.c_str(), &st), st, nullptr);
-}
+std::optional<FileStatus> file_status(const std::filesystem::path& path) { return look(::stat, path, nullptr); }
 
 std::optional<FileStatus> file_status(const std::filesystem::path& path, std::error_code& error) {
-    struct stat st;
-    return answer(::stat(path.c_str(), &st), st, &error);
+    return look(::stat, path, &error);
 }
 
-std::optional<FileStatus> link_status(const std::filesystem::path& path) {
-    struct stat st;
-    return answer(::lstat(path.c_str(), &st), st, nullptr);
-}
+std::optional<FileStatus> link_status(const std::filesystem::path& path) { return look(::lstat, path, nullptr); }
 
 std::optional<FileStatus> link_status(const std::filesystem::path& path, std::error_code& error) {
-    struct stat st;
-    return answer(::lstat(path.c_str(), &st), st, &error);
+    return look(::lstat, path, &error);
 }
 
 Result<FileStatus> file_status(const UniqueFd& file) {
@@ -73,7 +69,8 @@ UniqueFd open_folder_for_lookup(const std::string& folder) {
 
 std::optional<FileStatus> file_status_in(const UniqueFd& folder, const char* name) {
     struct stat st;
-    return answer(::fstatat(folder.get(), name, &st, 0), st, nullptr);
+    if (::fstatat(folder.get(), name, &st, 0) != 0) return std::nullopt;
+    return status_of(st);
 }
 
 }  // namespace qm

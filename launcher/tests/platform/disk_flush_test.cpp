@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::write_file;
 
-class DiskFlushTest : public testing::TempFolderTest {};
+using DiskFlushTest = testing::TempFolderTest;
 
 // The sync engine skips a changed folder that is gone or no longer a real folder by these
 // error codes, so each way a flush is refused must say which it is.

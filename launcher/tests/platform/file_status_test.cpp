@@ -9,21 +9,18 @@
 namespace qm {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::write_file;
-
-class FileStatusTest : public testing::TempFolderTest {};
+using FileStatusTest = testing::TempFolderTest;
 
 // The install keeps an old release's file only when the new release names the same file;
 // a link to it is another file, which the install may remove.
 TEST_F(FileStatusTest, SameFileOnlyUnderTwoNamesOfOneFile) {
-    write_file(dir / "file", "x");
-    write_file(dir / "copy", "x");
-    fs::create_hard_link(dir / "file", dir / "second-name");
-    fs::create_symlink(dir / "file", dir / "link");
+    testing::write_file(dir / "file", "x");
+    testing::write_file(dir / "copy", "x");
+    std::filesystem::create_hard_link(dir / "file", dir / "second-name");
+    std::filesystem::create_symlink(dir / "file", dir / "link");
     struct Row {
         const char* why;
-        fs::path other;
+        std::filesystem::path other;
         bool same;
     };
     const Row rows[] = {
@@ -40,10 +37,10 @@ TEST_F(FileStatusTest, SameFileOnlyUnderTwoNamesOfOneFile) {
 }
 
 TEST_F(FileStatusTest, ALinkIsFollowedOnlyWhenAskedTo) {
-    fs::create_directories(dir / "folder");
-    fs::create_directory_symlink(dir / "folder", dir / "link");
-    EXPECT_EQ(file_status(dir / "link")->type, FileType::Folder);
-    EXPECT_EQ(link_status(dir / "link")->type, FileType::Link);
+    std::filesystem::create_directories(dir / "folder");
+    std::filesystem::create_directory_symlink(dir / "folder", dir / "link");
+    EXPECT_EQ(file_status(dir / "link").value().type, FileType::Folder);
+    EXPECT_EQ(link_status(dir / "link").value().type, FileType::Link);
 
     std::error_code why;
     EXPECT_FALSE(link_status(dir / "gone", why));

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 using testing::read_file;
 using testing::write_file;
 
-class OpenFileTest : public testing::TempFolderTest {};
+using OpenFileTest = testing::TempFolderTest;
 
 TEST_F(OpenFileTest, WritingKeepsOrDropsWhatTheFileHeld) {
     struct Row {

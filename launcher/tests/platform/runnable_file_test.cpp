@@ -9,18 +9,15 @@
 namespace qm {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::write_file;
-
-class RunnableFileTest : public testing::TempFolderTest {};
+using RunnableFileTest = testing::TempFolderTest;
 
 TEST_F(RunnableFileTest, ARunnableFileMayBeRunByWhoeverMayReadIt) {
     struct Row {
         const char* why;
-        fs::perms before;
-        fs::perms after;
+        std::filesystem::perms before;
+        std::filesystem::perms after;
     };
-    const auto p = [](unsigned bits) { return static_cast<fs::perms>(bits); };
+    const auto p = [](unsigned bits) { return static_cast<std::filesystem::perms>(bits); };
     const Row rows[] = {
         {"everyone reads", p(0644), p(0755)},
         {"the group reads", p(0640), p(0750)},
@@ -30,22 +27,22 @@ TEST_F(RunnableFileTest, ARunnableFileMayBeRunByWhoeverMayReadIt) {
     };
     for (const auto& row : rows) {
         const auto file = dir / "run";
-        write_file(file, "#!/bin/sh\n");
-        fs::permissions(file, row.before);
+        testing::write_file(file, "#!/bin/sh\n");
+        std::filesystem::permissions(file, row.before);
         make_runnable(file);
-        EXPECT_EQ(fs::status(file).permissions(), row.after) << row.why;
-        fs::permissions(file, fs::perms::owner_all);
-        fs::remove(file);
+        EXPECT_EQ(std::filesystem::status(file).permissions(), row.after) << row.why;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+        std::filesystem::remove(file);
     }
 }
 
 // The release's start file may be a link to a file of the user's: its mode is not ours to change.
 TEST_F(RunnableFileTest, ALinkIsLeftAsItIs) {
-    write_file(dir / "elsewhere", "x");
-    fs::permissions(dir / "elsewhere", static_cast<fs::perms>(0644));
-    fs::create_symlink(dir / "elsewhere", dir / "run");
+    testing::write_file(dir / "elsewhere", "x");
+    std::filesystem::permissions(dir / "elsewhere", static_cast<std::filesystem::perms>(0644));
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "run");
     make_runnable(dir / "run");
-    EXPECT_EQ(fs::status(dir / "elsewhere").permissions(), static_cast<fs::perms>(0644));
+    EXPECT_EQ(std::filesystem::status(dir / "elsewhere").permissions(), static_cast<std::filesystem::perms>(0644));
 }
 
 }  // namespace
