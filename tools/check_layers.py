@@ -6,7 +6,8 @@ platform; the shell (its portable policy, then its GTK backend and
 its self-update beside each other); the embedded assets; the launcher core; the sync engine;
 the application layer (dispatcher, start-up, commands) with the process entry. A layer may
 include itself and the layers listed for it below, nothing else. The CMake files say the same
-beside each link; this keeps the two from drifting apart.
+beside each link; this keeps the two from drifting apart. The sync engine reaches the operating
+system only through platform/, so it includes none of the system's own headers.
 
 Usage: check_layers.py [launcher folder]   (default: the launcher/ beside tools/)
 """
@@ -61,6 +62,10 @@ ALLOWED = {
 # Headers of the GTK backend's toolkit: only the backend may include them.
 TOOLKIT_HEADER = re.compile(r"^(gtk|gdk|gdk-pixbuf|glib|gio|webkit2|jsc|libsoup)[-/.0-9]")
 
+# Headers of the operating system's own interface, and the layers that may not include them.
+OS_HEADER = re.compile(r"^(fcntl\.h|unistd\.h|dirent\.h|sys/|linux/)")
+WITHOUT_OS_HEADERS = {"sync engine"}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".in"}
 
@@ -104,6 +109,8 @@ def violations(launcher):
             if quote == "<":
                 if TOOLKIT_HEADER.match(target) and layer != "shell backend":
                     found.append(f"{where}: only the shell backend (shell/gtk/) may include the toolkit")
+                elif OS_HEADER.match(target) and layer in WITHOUT_OS_HEADERS:
+                    found.append(f"{where}: the {layer} calls the operating system only through platform/")
                 continue
             target_layer = included_layer(launcher, path, target)
             if target_layer is None:

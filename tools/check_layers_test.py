@@ -33,6 +33,11 @@ class CheckLayers(unittest.TestCase):
             ("base/a.cpp", '#include "platform/unique_fd.h"', "the base is the lowest layer: no operating system"),
             ("src/sync/a.cpp", '#include "../core/../../shell/shell.h"', "a relative path is resolved first"),
             ("src/core/a.cpp", '#include "../../../outside.h"', "an include must lead into a layer folder"),
+            ("src/sync/a.cpp", "#include <fcntl.h>", "the sync engine opens files through platform/"),
+            ("src/sync/a.h", "#include <unistd.h>", "a header of the sync engine as well"),
+            ("src/sync/a.cpp", "#include <sys/stat.h>", "every header under sys/"),
+            ("src/sync/a.cpp", "#include <dirent.h>", "folder listings come from platform/"),
+            ("src/sync/a.cpp", "#include <linux/fs.h>", "the kernel's own headers"),
         ]
         for name, line, why in rows:
             with self.subTest(why=why):
@@ -54,6 +59,11 @@ class CheckLayers(unittest.TestCase):
             ("assets/a.h", '#include "shell/asset_table.h"', "the embedded table is the shell's type"),
             ("tests/core/a.cpp", '#include "shell/shell.h"', "tests are not layered"),
             ("src/core/a.cpp", "// #include \"shell/shell.h\" used to be here", "a comment is not an include"),
+            ("platform/a_linux.cpp", "#include <fcntl.h>", "the platform is where the system is called"),
+            ("src/core/http/a.cpp", "#include <sys/socket.h>", "the core's HTTP client makes its own sockets"),
+            ("src/sync/a.cpp", "#include <cerrno>", "the C++ library is not the operating system"),
+            ("src/sync/a.cpp", "#include <system_error>", "nor are its error codes"),
+            ("tests/sync/a.cpp", "#include <sys/wait.h>", "tests are not layered"),
         ]
         for name, line, why in rows:
             with self.subTest(why=why):

@@ -35,9 +35,4 @@ void remove_with_empty_parents(const std::filesystem::path& top, const std::file
 // Copies `from` into a new file `to`, never through a link; the copy is not flushed.
 Result<void> copy_file_unflushed(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Flushes everything written to the file system that holds the folder, in one call.
-Result<void> flush_file_system(const std::filesystem::path& folder);
-// Flushes one file's data, and what is needed to read it back, and nothing else.
-Result<void> flush_file_data(const std::filesystem::path& file);
-
 }  // namespace qm

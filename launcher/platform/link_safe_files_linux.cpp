@@ -112,16 +112,4 @@ Result<void> copy_file_unflushed(const std::filesystem::path& from, const std::f
     return out.close();
 }
 
-Result<void> flush_file_system(const std::filesystem::path& folder) {
-    UniqueFd at(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!at.valid() || ::syncfs(at.get()) != 0) return os_error(errno);
-    return {};
-}
-
-Result<void> flush_file_data(const std::filesystem::path& file) {
-    UniqueFd at(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!at.valid() || ::fdatasync(at.get()) != 0) return os_error(errno);
-    return {};
-}
-
 }  // namespace qm

@@ -1,11 +1,10 @@
 #include "core/game_folder.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <optional>
+#include <system_error>
 
+#include "platform/file_status.h"
+#include "platform/os_error.h"
 #include "platform/path_text.h"
 #include "platform/remove_tree.h"
 
@@ -24,15 +23,15 @@ Result<void> remove_game_folder(const std::filesystem::path& folder) {
     const std::string dir = path_text(folder);
     if (has_nul(folder.native())) return make_error("Could not remove " + dir + ": the path contains a NUL character");
 
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0) {
+    std::error_code looked;
+    if (!file_status(folder, looked)) {
         // Only a folder that is not there counts as removed; any other failure must not let
         // an uninstall forget a game whose files are still on disk.
-        if (errno == ENOENT) return {};
-        return make_error("Could not remove " + dir + ": " + std::strerror(errno));
+        if (looked == std::errc::no_such_file_or_directory) return {};
+        return make_error("Could not remove " + dir + ": " + os_error(looked.value()).message);
     }
-    struct stat marker;
-    if (::stat((folder / ".qvx").c_str(), &marker) != 0 || !S_ISDIR(marker.st_mode))
+    const auto marker = file_status(folder / ".qvx");
+    if (!marker || marker->type != FileType::Folder)
         return make_error(dir + " was not created by Quillmarsh Launcher, so it was left untouched");
 
     auto removed = remove_tree_no_follow(folder);

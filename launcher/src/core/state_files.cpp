@@ -1,16 +1,14 @@
 #include "core/state_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <chrono>
-#include <cstring>
+#include <system_error>
 
 #include "core/json/json_writer.h"
 #include "platform/durable_write.h"
+#include "platform/file_status.h"
+#include "platform/open_file.h"
 #include "platform/path_text.h"
 #include "platform/unique_fd.h"
 
@@ -40,18 +38,19 @@ Result<void> keep_unreadable_aside(const std::filesystem::path& data_dir) {
 
 Result<std::optional<std::string>> read_text_file(const std::filesystem::path& path, std::size_t limit) {
     QM_TRY_VOID(refuse_nul(path));
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) {
-        if (errno == ENOENT) return std::optional<std::string>{};
-        return make_error(std::strerror(errno));
+    auto opened = open_for_reading(path);
+    if (!opened.ok()) {
+        if (opened.error().code == std::errc::no_such_file_or_directory) return std::optional<std::string>{};
+        return make_error(opened.error().message);
     }
+    const UniqueFd file = std::move(opened).value();
     const auto too_long = [&] { return make_error("the file is longer than " + std::to_string(limit) + " bytes"); };
     // Read straight into the string, sized by the file's length; a file that grows meanwhile
     // is read to its end all the same, up to the limit.
-    struct stat st;
-    const bool stated = ::fstat(file.get(), &st) == 0 && st.st_size > 0;
-    if (stated && static_cast<std::uint64_t>(st.st_size) > limit) return too_long();
-    std::string text(stated ? static_cast<std::size_t>(st.st_size) + 1 : std::min<std::size_t>(16384, limit + 1), '\0');
+    const auto status = file_status(file);
+    const bool stated = status.ok() && status->size > 0;
+    if (stated && status->size > limit) return too_long();
+    std::string text(stated ? static_cast<std::size_t>(status->size) + 1 : std::min<std::size_t>(16384, limit + 1), '\0');
     std::size_t size = 0;
     for (;;) {
         if (size == text.size()) {

@@ -1,30 +1,24 @@
 #include "sync/changed_folders.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <system_error>
 #include <utility>
 
-#include "platform/link_safe_files.h"
-#include "platform/os_error.h"
-#include "platform/unique_fd.h"
+#include "platform/disk_flush.h"
 #include "sync/release_path.h"
 
 namespace qm::sync {
 
 namespace {
 
-Result<void> flush_one(const std::filesystem::path& path, int flags) {
-    const UniqueFd at(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags));
-    if (!at.valid()) {
-        // Gone, or no longer a folder (a file or a link stands there now): its parent holds the
-        // change, and is flushed too.
-        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return {};
-        return os_error(errno);
-    }
-    if (::fsync(at.get()) != 0) return os_error(errno);
-    return {};
+// Gone, or no longer a folder (a file or a link stands there now): its parent holds the
+// change, and is flushed too. A flush itself never fails with these; only the open does.
+Result<void> unless_gone(Result<void> flushed) {
+    if (flushed.ok()) return flushed;
+    const std::error_code& code = flushed.error().code;
+    if (code == std::errc::no_such_file_or_directory || code == std::errc::not_a_directory ||
+        code == std::errc::too_many_symbolic_link_levels)
+        return {};
+    return flushed;
 }
 
 }  // namespace
@@ -54,12 +48,13 @@ Result<void> ChangedFolders::flush() const {
     if (many_) return flush_file_system(game_);
     // Inside the game folder nothing is reached through a link; the game folder itself may be.
     for (const auto& folder : folders_)
-        if (auto flushed = flush_one(release_file_path(game_, folder), O_DIRECTORY | O_NOFOLLOW); !flushed.ok())
+        if (auto flushed = unless_gone(flush_folder(release_file_path(game_, folder), LinkAtPath::Refuse));
+            !flushed.ok())
             return flushed;
     for (const auto& file : files_)
-        if (auto flushed = flush_one(release_file_path(game_, file), O_NOFOLLOW); !flushed.ok()) return flushed;
-    if (auto flushed = flush_one(game_, O_DIRECTORY); !flushed.ok()) return flushed;
-    return flush_one(game_.parent_path(), O_DIRECTORY);
+        if (auto flushed = unless_gone(flush_file(release_file_path(game_, file))); !flushed.ok()) return flushed;
+    if (auto flushed = unless_gone(flush_folder(game_, LinkAtPath::Follow)); !flushed.ok()) return flushed;
+    return unless_gone(flush_folder(game_.parent_path(), LinkAtPath::Follow));
 }
 
 }  // namespace qm::sync

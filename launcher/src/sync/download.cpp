@@ -1,17 +1,14 @@
 #include "sync/download.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "platform/path_text.h"
+#include "platform/disk_flush.h"
+#include "platform/file_names.h"
+#include "platform/file_status.h"
+#include "platform/open_file.h"
 #include "platform/unique_fd.h"
 #include "sync/byte_count.h"
 #include "sync/control_check.h"
@@ -39,7 +36,6 @@ struct Attempt {
 };
 
 Failure disk_error(const std::string& text) { return {"disk error: " + text}; }
-Failure disk_error(int code) { return disk_error(std::strerror(code)); }
 
 // Large downloads hash on a second thread and start their write-back early.
 constexpr std::uint64_t kLargeDownload = 4 * 1024 * 1024;
@@ -81,7 +77,7 @@ public:
             }
             const auto& digest = std::get<Digest>(result.result);
             if (!equals_ignoring_ascii_case(digest, entry_.sha256)) {
-                ::unlink(part_.c_str());
+                (void)remove_file(part_);
                 last_failure = "the downloaded data did not match its checksum";
                 continue;
             }
@@ -95,13 +91,11 @@ private:
     Attempt one_attempt() {
         const std::uint64_t size = entry_.size;
         std::uint64_t resume_from = 0;
-        struct stat st;
-        if (part_may_exist_ && ::stat(part_.c_str(), &st) == 0) {
-            const auto length = static_cast<std::uint64_t>(st.st_size);
-            if (length <= size) {
-                resume_from = length;
-            } else if (::unlink(part_.c_str()) != 0) {
-                return {disk_error(errno)};
+        if (const auto part = part_may_exist_ ? file_status(part_) : std::nullopt) {
+            if (part->size <= size) {
+                resume_from = part->size;
+            } else if (auto removed = remove_file(part_); !removed.ok()) {
+                return {disk_error(removed.error().message)};
             }
         }
 
@@ -127,16 +121,16 @@ private:
             resume_from = 0;
             sha = Sha256();
         } else if (status == 416) {
-            ::unlink(part_.c_str());
+            (void)remove_file(part_);
             return {Failure{"the server rejected the resume request"}};
         } else if (status < 200 || status > 299) {
             return {Failure{"the server answered " + status_text(status)}};
         }
 
-        const int mode = resume_from > 0 ? O_APPEND : O_TRUNC;
         part_may_exist_ = true;
-        UniqueFd part(::open(part_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | mode, 0644));
-        if (!part.valid()) return {disk_error(errno)};
+        auto opened = open_for_writing(part_, resume_from > 0 ? Written::AfterThem : Written::FromEmpty);
+        if (!opened.ok()) return {disk_error(opened.error().message)};
+        const UniqueFd part = std::move(opened).value();
 
         PieceHasher& hasher = pipeline_.hasher;
         hasher.begin(std::move(sha), size - resume_from >= kLargeDownload);
@@ -149,24 +143,23 @@ private:
             // Checked once the wait for a piece is over and before it is written: a piece
             // that came after a pause or cancel is not kept, and a request ends the wait.
             if (auto stop = requested_stop(run_.control)) {
-                ::fsync(part.get());  // what arrived before stays for the next sync
+                (void)flush_file(part);  // what arrived before stays for the next sync
                 return {*stop};
             }
             if (!read.ok()) {
-                ::fsync(part.get());
+                (void)flush_file(part);
                 return {Failure{"connection lost: " + read.error().message}};
             }
             received = add_saturating(received, piece.size());
             if (received > size) {
-                ::unlink(part_.c_str());
+                (void)remove_file(part_);
                 return {Failure{"the server sent more data than expected"}};
             }
             if (auto written = write_all(part.get(), piece); !written.ok()) return {disk_error(written.error().message)};
             // The disk starts on what arrived while the rest comes in, so the flush before
             // the file gets its staged name has little left to do.
             if (received - written_back >= kWriteBackStep) {
-                ::sync_file_range(part.get(), static_cast<off_t>(written_back),
-                                  static_cast<off_t>(received - written_back), SYNC_FILE_RANGE_WRITE);
+                start_writing_back(part, written_back, received - written_back);
                 written_back = received;
             }
             run_.reporter.add_progress(piece.size(), Phase::Downloading);
@@ -177,8 +170,9 @@ private:
     }
 
     std::optional<Attempt> rehash_part(Sha256& sha) {
-        UniqueFd part(::open(part_.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!part.valid()) return Attempt{disk_error(errno)};
+        const auto opened = open_for_reading(part_);
+        if (!opened.ok()) return Attempt{disk_error(opened.error().message)};
+        const UniqueFd& part = *opened;
         std::vector<char> buffer(kReadBlock, 0);
         while (true) {
             if (auto stop = requested_stop(run_.control)) return Attempt{*stop};

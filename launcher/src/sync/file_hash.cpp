@@ -1,13 +1,10 @@
 #include "sync/file_hash.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "platform/os_error.h"
+#include "platform/file_status.h"
+#include "platform/open_file.h"
 #include "platform/path_text.h"
 #include "platform/unique_fd.h"
 #include "sync/control_check.h"
@@ -17,10 +14,8 @@ namespace qm::sync {
 std::variant<HashedFile, Error, SyncError> hash_file(const std::filesystem::path& path, const SyncControl& control,
                                                       ProgressReporter& reporter) {
     if (has_nul(path.native())) return make_error("the path contains a NUL character");
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) return os_error(errno);
-    struct stat before;
-    if (::fstat(file.get(), &before) != 0) return os_error(errno);
+    QM_TRY(const UniqueFd file, open_for_reading(path));
+    QM_TRY(const FileStatus before, file_status(file));
 
     Sha256 sha;
     std::vector<char> buffer(kReadBlock, 0);
@@ -32,8 +27,7 @@ std::variant<HashedFile, Error, SyncError> hash_file(const std::filesystem::path
         sha.update(buffer.data(), *got);
         reporter.add_progress(*got, Phase::Preparing);
     }
-    struct stat after;
-    if (::fstat(file.get(), &after) != 0) return os_error(errno);
+    QM_TRY(const FileStatus after, file_status(file));
     HashedFile out{sha.hex_digest(), stamp_of(before), false};
     out.changed = stamp_of(after) != out.stamp;
     return out;

@@ -1,7 +1,5 @@
 #include "sync/file_stamp.h"
 
-#include <fcntl.h>
-
 #include <climits>
 #include <string_view>
 
@@ -9,28 +7,23 @@
 
 namespace qm::sync {
 
-std::uint64_t mtime_nanos(const struct timespec& time) {
-    if (time.tv_sec < 0) return 0;
-    return static_cast<std::uint64_t>(time.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(time.tv_nsec);
-}
-
-FileStamp stamp_of(const struct stat& st) {
-    return {static_cast<std::uint64_t>(st.st_size), mtime_nanos(st.st_mtim)};
-}
+FileStamp stamp_of(const FileStatus& status) { return {status.size, status.modified}; }
 
 namespace {
 
-FileFacts facts_of(const struct stat& st) {
-    const FileKind kind = S_ISREG(st.st_mode) ? FileKind::Regular : S_ISDIR(st.st_mode) ? FileKind::Folder : FileKind::Other;
-    return {kind, stamp_of(st)};
+FileFacts facts_of(const std::optional<FileStatus>& status) {
+    if (!status) return {};
+    const FileKind kind = status->type == FileType::Regular  ? FileKind::Regular
+                          : status->type == FileType::Folder ? FileKind::Folder
+                                                             : FileKind::Other;
+    return {kind, stamp_of(*status)};
 }
 
 }  // namespace
 
 FileFacts file_facts(const std::filesystem::path& path) {
-    struct stat st;
-    if (has_nul(path.native()) || ::stat(path.c_str(), &st) != 0) return {};
-    return facts_of(st);
+    if (has_nul(path.native())) return {};
+    return facts_of(file_status(path));
 }
 
 FileFacts FolderFacts::of(const std::string& text) {
@@ -43,14 +36,11 @@ FileFacts FolderFacts::of(const std::string& text) {
     if (!opened_ || folder != folder_) {
         fd_.reset();
         folder_.assign(folder);
-        // Only a handle for looking up names: it needs no read right on the folder, as stat does not.
-        fd_.reset(::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        fd_ = open_folder_for_lookup(folder_);
         opened_ = true;
     }
     if (!fd_.valid()) return file_facts(text);
-    struct stat st;
-    if (::fstatat(fd_.get(), text.c_str() + slash + 1, &st, 0) != 0) return {};
-    return facts_of(st);
+    return facts_of(file_status_in(fd_, text.c_str() + slash + 1));
 }
 
 }  // namespace qm::sync

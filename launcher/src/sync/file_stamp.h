@@ -2,13 +2,12 @@
 // last-modification time.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "platform/file_status.h"
 #include "platform/unique_fd.h"
 
 namespace qm::sync {
@@ -20,8 +19,7 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-std::uint64_t mtime_nanos(const struct timespec& time);
-FileStamp stamp_of(const struct stat& st);
+FileStamp stamp_of(const FileStatus& status);
 
 enum class FileKind { Missing, Regular, Folder, Other };
 

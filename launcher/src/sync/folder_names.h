@@ -3,11 +3,12 @@
 // name may be there.
 #pragma once
 
-#include <dirent.h>
-
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+
+#include "platform/folder_listing.h"
 
 namespace qm::sync {
 
@@ -15,11 +16,7 @@ class FolderNames {
 public:
     FolderNames() = default;
     explicit FolderNames(const std::filesystem::path& folder) {
-        DIR* listing = ::opendir(folder.c_str());
-        if (listing == nullptr) return;
-        read_ = true;
-        while (const dirent* entry = ::readdir(listing)) names_.insert(entry->d_name);
-        ::closedir(listing);
+        read_ = list_folder(folder, [this](std::string_view name) { names_.emplace(name); });
     }
     // Whether the folder held something of the path's file name when it was read.
     bool may_hold(const std::filesystem::path& path) const {

@@ -1,10 +1,8 @@
 #include "sync/folder_ownership.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "platform/unique_fd.h"
+#include "platform/disk_flush.h"
+#include "platform/file_status.h"
+#include "platform/open_file.h"
 #include "sync/metadata_paths.h"
 
 namespace qm::sync {
@@ -14,16 +12,16 @@ std::filesystem::path created_folder_note(const std::filesystem::path& game_fold
 }
 
 void note_created_folder(const std::filesystem::path& game_folder) {
-    const auto path = created_folder_note(game_folder);
-    const UniqueFd note(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (note.valid()) ::fsync(note.get());
+    if (const auto note = open_for_writing(created_folder_note(game_folder), Written::FromStart); note.ok())
+        (void)flush_file(*note);
 }
 
 bool launcher_created_folder(const std::filesystem::path& game_folder) {
     // A note reached through a link named .qvx is not the launcher's.
-    struct stat st;
-    return ::lstat(metadata_folder(game_folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           ::lstat(created_folder_note(game_folder).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const auto folder = link_status(metadata_folder(game_folder));
+    if (!folder || folder->type != FileType::Folder) return false;
+    const auto note = link_status(created_folder_note(game_folder));
+    return note && note->type == FileType::Regular;
 }
 
 }  // namespace qm::sync

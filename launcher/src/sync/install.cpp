@@ -1,9 +1,5 @@
 #include "sync/install.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <string_view>
 #include <unordered_map>
@@ -13,10 +9,13 @@
 #include "core/relative_path.h"
 #include "core/state_files.h"
 #include "platform/durable_write.h"
+#include "platform/file_names.h"
+#include "platform/file_status.h"
 #include "platform/link_safe_files.h"
 #include "platform/os_error.h"
 #include "platform/path_text.h"
 #include "platform/remove_tree.h"
+#include "platform/runnable_file.h"
 #include "sync/changed_folders.h"
 #include "sync/control_check.h"
 #include "sync/file_stamp.h"
@@ -66,21 +65,14 @@ bool listed_before(const Installing& in, const std::string& relative) {
 // first, then the folder, if that leaves it empty. The folders above it stay: the file goes there.
 void clear_folder_for_file(Installing& in, const ManifestFile& file, const std::filesystem::path& local,
                            const std::filesystem::path& relative) {
-    struct stat st;
-    if (::lstat(local.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !in.plan.previous) return;
+    const auto status = link_status(local);
+    if (!status || status->type != FileType::Folder || !in.plan.previous) return;
     for (const auto& old : in.previous_paths.below(ascii_lower(file.path))) {
         if (in.new_paths.contains(old.lowered)) continue;
         const auto inside = safe_relative_path(in.plan.previous->files[old.index].path);
         if (inside) remove_with_empty_parents(in.plan.game, *inside, relative);
     }
-    ::rmdir(local.c_str());
-}
-
-// The start file gets the execute bits that its read bits allow.
-void make_runnable(const std::filesystem::path& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    ::chmod(path.c_str(), st.st_mode | ((st.st_mode & 0444) >> 2));
+    (void)remove_empty_folder(local);
 }
 
 struct Placing {
@@ -96,7 +88,7 @@ void placed(Installing& in, const Placing& placing, std::size_t at) {
     if (placing.part_may_be_left[at]) {
         auto part = local;
         part += ".part";
-        ::unlink(part.c_str());
+        (void)remove_file(part);
     }
     if (placing.start_file && *safe_relative_path(file.path) == *placing.start_file) {
         make_runnable(local);
@@ -176,10 +168,7 @@ bool kept_by_new_release(const Installing& in, const ManifestFile& old) {
     const auto old_relative = safe_relative_path(old.path);
     const auto now_relative = safe_relative_path(now);
     if (!old_relative || !now_relative) return false;
-    struct stat was, is;
-    return ::lstat((in.plan.game / *old_relative).c_str(), &was) == 0 &&
-           ::lstat((in.plan.game / *now_relative).c_str(), &is) == 0 && was.st_dev == is.st_dev &&
-           was.st_ino == is.st_ino;
+    return same_file(in.plan.game / *old_relative, in.plan.game / *now_relative);
 }
 
 void remove_dropped(Installing& in) {

@@ -1,14 +1,11 @@
 #include "sync/placing_batch.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <string>
 #include <utility>
 
+#include "platform/disk_flush.h"
+#include "platform/file_names.h"
 #include "platform/link_safe_files.h"
-#include "platform/os_error.h"
 
 namespace qm::sync {
 
@@ -16,7 +13,7 @@ Result<void> PlacingBatch::add_copy(const std::filesystem::path& from, const std
                                     std::size_t id, std::uint64_t size) {
     auto temporary = staging_ / ("copy-" + std::to_string(made_++));
     if (auto copied = copy_file_unflushed(from, temporary); !copied.ok()) {
-        ::unlink(temporary.c_str());
+        (void)remove_file(temporary);
         return copied;
     }
     const bool alone = size >= kBatchBytes;
@@ -43,7 +40,7 @@ std::optional<PlacingBatch::Failure> PlacingBatch::land(std::vector<std::size_t>
         if (auto flushed = flush_file_system(staging_); !flushed.ok()) return Failure{batch.front().id, flushed.error()};
     }
     for (const auto& file : batch) {
-        if (::rename(file.from.c_str(), file.to.c_str()) != 0) return Failure{file.id, os_error(errno)};
+        if (auto moved = move_replacing(file.from, file.to); !moved.ok()) return Failure{file.id, moved.error()};
         landed.push_back(file.id);
     }
     return std::nullopt;

@@ -1,10 +1,7 @@
 #include "sync/prepare.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -18,6 +15,7 @@
 #include "core/http/status_text.h"
 #include "core/state_files.h"
 #include "platform/durable_write.h"
+#include "platform/file_status.h"
 #include "platform/path_text.h"
 #include "sync/byte_count.h"
 #include "sync/control_check.h"
@@ -121,8 +119,8 @@ void run_together(const std::vector<std::function<void()>>& tasks) {
 }
 
 std::optional<SyncError> make_folders(const SyncPlan& plan) {
-    struct stat st;
-    const bool existed = ::lstat(plan.game.c_str(), &st) == 0 || errno != ENOENT;
+    std::error_code looked;
+    const bool existed = link_status(plan.game, looked) || looked != std::errc::no_such_file_or_directory;
     // The game folder may be reached through a link, its metadata folder never: a link there
     // would take downloads, metadata files and deletes elsewhere.
     auto made = create_folders(plan.game);

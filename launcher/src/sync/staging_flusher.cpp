@@ -1,20 +1,15 @@
 #include "sync/staging_flusher.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
-#include "platform/link_safe_files.h"
+#include "platform/disk_flush.h"
+#include "platform/file_names.h"
 #include "platform/path_text.h"
 #include "sync/metadata_paths.h"
 
 namespace qm::sync {
 
-StagingFlusher::StagingFlusher(const std::filesystem::path& staging)
-    : folder_fd_(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), folder_error_(errno) {}
+StagingFlusher::StagingFlusher(const std::filesystem::path& staging) : folder_(staging) {}
 
 StagingFlusher::~StagingFlusher() {
     {
@@ -68,11 +63,12 @@ std::optional<std::string> StagingFlusher::flush_and_rename(const std::vector<Pe
         return "Cannot write " + path_text(std::filesystem::path(file.staged)) + ": " + reason;
     };
     auto give_name = [&](const Pending& file) -> std::optional<std::string> {
-        const auto part = part_path(file.staged);
-        if (::rename(part.c_str(), file.staged.c_str()) != 0) return cannot_write(file, std::strerror(errno));
+        const std::filesystem::path staged(file.staged);
+        if (auto moved = move_replacing(part_path(staged), staged); !moved.ok())
+            return cannot_write(file, moved.error().message);
         return std::nullopt;
     };
-    if (!folder_fd_.valid()) return cannot_write(batch.front(), std::strerror(folder_error_));
+    if (!folder_.opened().ok()) return cannot_write(batch.front(), folder_.opened().error().message);
     bool shared = false;
     for (const auto& file : batch) {
         if (!file.alone) {
@@ -84,7 +80,8 @@ std::optional<std::string> StagingFlusher::flush_and_rename(const std::vector<Pe
         if (auto failed = give_name(file)) return failed;
     }
     if (!shared) return std::nullopt;
-    if (::syncfs(folder_fd_.get()) != 0) return cannot_write(batch.front(), std::strerror(errno));
+    if (auto flushed = folder_.flush_file_system(); !flushed.ok())
+        return cannot_write(batch.front(), flushed.error().message);
     for (const auto& file : batch) {
         if (file.alone) continue;
         if (auto failed = give_name(file)) return failed;

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "platform/disk_flush.h"
 
 namespace qm::sync {
 
@@ -50,8 +50,7 @@ private:
     void work();
     std::optional<std::string> flush_and_rename(const std::vector<Pending>& batch) const;
 
-    UniqueFd folder_fd_;
-    int folder_error_ = 0;
+    FolderOnDisk folder_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Pending> pending_;

@@ -1,8 +1,5 @@
 #include "sync/sync_task.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <utility>
 
@@ -10,6 +7,8 @@
 #include "core/game_id.h"
 #include "core/session_token.h"
 #include "core/worker_pool.h"
+#include "platform/file_names.h"
+#include "platform/file_status.h"
 #include "platform/remove_tree.h"
 #include "sync/folder_ownership.h"
 #include "sync/metadata_paths.h"
@@ -136,10 +135,10 @@ void discard_cancelled_download(AppState& app, const std::string& game_id) {
     }
     // The folder was there before the launcher: only its metadata goes, and the folder
     // itself only if nothing else is left in it.
-    struct stat st;
-    if (::lstat(metadata_folder(game).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    const auto metadata = link_status(metadata_folder(game));
+    if (!metadata || metadata->type != FileType::Folder) return;
     (void)remove_tree_no_follow(game, kMetadataFolderName);
-    ::rmdir(game.c_str());
+    (void)remove_empty_folder(game);
 }
 
 Result<void> SyncCommands::start_sync(std::shared_ptr<AppState> app, EmitEvent emit, SyncJob job) const {
