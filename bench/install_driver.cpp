@@ -14,8 +14,9 @@
 #include <string>
 
 #include "core/app_state.h"
-#include "sync/engine_state.h"
 #include "sync/install.h"
+#include "sync/sync_plan.h"
+#include "sync/sync_run.h"
 #include "sync/metadata_paths.h"
 
 namespace {
@@ -51,31 +52,31 @@ int run(const std::string& kind, const fs::path& work, long count) {
     qm::SyncControl control;
     qm::sync::ProgressReporter reporter(job.game_id, [](qm::sync::SyncProgress) {});
     const qm::sync::SyncEnvironment env;
-    qm::sync::EngineState run{app, job, control, reporter, env, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0};
-    run.game = work / "install" / job.game_id;
-    run.metadata = qm::sync::metadata_folder(run.game);
-    run.staging = qm::sync::staging_folder(run.game);
-    fs::create_directories(run.staging);
-    run.manifest = {job.game_id, "2.0", "run", 0, {}};
+    const qm::sync::SyncRun run{app, job, control, reporter, env};
+    qm::sync::SyncPlan plan;
+    plan.game = work / "install" / job.game_id;
+    plan.staging = qm::sync::staging_folder(plan.game);
+    fs::create_directories(plan.staging);
+    plan.manifest = {job.game_id, "2.0", "run", 0, {}};
 
     const std::string bytes = "0123456789abcdef";
     if (kind == "folders") {
-        run.previous = qm::sync::Manifest{job.game_id, "1.0", "run", 0, {}};
+        plan.previous = qm::sync::Manifest{job.game_id, "1.0", "run", 0, {}};
         for (long i = 0; i < count; ++i) {
             const std::string folder = "d" + std::to_string(i);
-            run.previous->files.push_back(ManifestFile{folder + "/f", bytes.size(), checksum(2 * i)});
-            write(run.game / folder / "f", bytes);
+            plan.previous->files.push_back(ManifestFile{folder + "/f", bytes.size(), checksum(2 * i)});
+            write(plan.game / folder / "f", bytes);
             const ManifestFile now{folder, bytes.size(), checksum(2 * i + 1)};
-            write(qm::sync::staged_path(run.staging, now.sha256), bytes);
-            run.fetch_list.push_back(run.manifest.files.size());
-            run.manifest.files.push_back(now);
+            write(qm::sync::staged_path(plan.staging, now.sha256), bytes);
+            plan.fetch_list.push_back(plan.manifest.files.size());
+            plan.manifest.files.push_back(now);
         }
     } else if (kind == "copies") {
-        write(qm::sync::staged_path(run.staging, checksum(1)), bytes);
+        write(qm::sync::staged_path(plan.staging, checksum(1)), bytes);
         for (long i = 0; i < count; ++i) {
             const ManifestFile now{"c" + std::to_string(i % 100) + "/" + std::to_string(i), bytes.size(), checksum(1)};
-            run.fetch_list.push_back(run.manifest.files.size());
-            run.manifest.files.push_back(now);
+            plan.fetch_list.push_back(plan.manifest.files.size());
+            plan.manifest.files.push_back(now);
         }
     } else {
         return 2;
@@ -83,7 +84,7 @@ int run(const std::string& kind, const fs::path& work, long count) {
 
     const auto start = std::chrono::steady_clock::now();
     const double cpu_start = cpu_seconds();
-    const auto outcome = qm::sync::install_and_commit(run);
+    const auto outcome = qm::sync::install_and_commit(run, plan);
     const double cpu = cpu_seconds() - cpu_start;
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     const auto* error = std::get_if<qm::sync::SyncError>(&outcome);
