@@ -17,7 +17,7 @@
 #include "core/app_state.h"
 #include "core/http/client_config.h"
 #include "core/state_files.h"
-#include "sync/file_hash.h"
+#include "base/sha256.h"
 #include "sync/sync_game.h"
 
 namespace {
@@ -51,7 +51,7 @@ int make(const fs::path& root, const std::string& game, int argc, char** argv) {
             if (first.empty()) first = path;
             std::FILE* out = std::fopen((files / path).c_str(), "wb");
             if (!out) return 1;
-            qm::sync::Sha256 sha;
+            qm::Sha256 sha;
             for (std::uint64_t left = size; left > 0;) {
                 const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size() * 8));
                 // Only the words this file needs: a set of many small files is made quickly.

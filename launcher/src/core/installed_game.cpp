@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "core/json/pull_record.h"
 #include "core/json/record_reader.h"
 
 namespace qm {
@@ -19,6 +20,9 @@ constexpr std::array<json::FieldSpec, 7> kFields = {{
     {"installedAt", json::FieldKind::Unsigned},
 }};
 constexpr json::RecordSpec kSpec{"InstalledGame", kFields, json::ArrayForm::AllFields};
+constexpr std::array<std::string_view, 7> kKeys = {"gameId",      "title",     "version",    "executable",
+                                                   "installPath", "sizeBytes", "installedAt"};
+constexpr json::RecordForm kForm{"InstalledGame", kKeys, json::ArrayForm::AllFields};
 
 }  // namespace
 
@@ -38,6 +42,32 @@ Result<InstalledGame> read_installed_game(const json::Value& value) {
 }
 
 Result<InstalledGames> parse_installed_games(std::string_view text) {
+    json::PullReader reader(text, json::kMaxDepth);
+    InstalledGames games;
+    std::string wrong;
+    const bool read = json::read_map(reader, wrong, [&](std::string_view key, std::string& w) {
+        std::string name(key);
+        InstalledGame game;
+        const bool record = json::read_record(reader, kForm, w, [&](std::size_t index, std::string& field_wrong) {
+            switch (index) {
+                case 0: return reader.text(game.game_id, field_wrong);
+                case 1: return reader.text(game.title, field_wrong);
+                case 2: return reader.text(game.version, field_wrong);
+                case 3: return reader.text(game.executable, field_wrong);
+                case 4: return reader.text(game.install_path, field_wrong);
+                case 5: return reader.number(game.size_bytes, field_wrong);
+                default: return reader.number(game.installed_at, field_wrong);
+            }
+        });
+        if (record && w.empty()) games.insert_or_assign(std::move(name), std::move(game));
+        return record;
+    });
+    if (!read || !reader.at_end()) return reader.broken();
+    if (!wrong.empty()) return make_error(std::move(wrong));
+    return games;
+}
+
+Result<InstalledGames> parse_installed_games_by_tree(std::string_view text) {
     // Each record is read as soon as it is complete; what the records skip is never built.
     InstalledGames games;
     std::optional<Error> member_error;

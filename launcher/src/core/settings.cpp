@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/json/pull_record.h"
 #include "core/json/record_reader.h"
 
 namespace qm {
@@ -14,6 +15,8 @@ constexpr std::array<json::FieldSpec, 3> kFields = {{
     {"autoUpdate", json::FieldKind::Boolean},
 }};
 constexpr json::RecordSpec kSpec{"Settings", kFields, json::ArrayForm::LeadingFields};
+constexpr std::array<std::string_view, 3> kKeys = {"serverUrl", "installDir", "autoUpdate"};
+constexpr json::RecordForm kForm{"Settings", kKeys, json::ArrayForm::LeadingFields};
 
 }  // namespace
 
@@ -27,6 +30,20 @@ Result<Settings> read_settings(const json::Value& value) {
 }
 
 Result<Settings> parse_settings(std::string_view text) {
+    json::PullReader reader(text, json::kMaxDepth);
+    Settings settings;
+    std::string wrong;
+    const bool read = json::read_record(reader, kForm, wrong, [&](std::size_t index, std::string& w) {
+        return index == 0   ? reader.text(settings.server_url, w)
+               : index == 1 ? reader.text(settings.install_dir, w)
+                            : reader.boolean(settings.auto_update, w);
+    });
+    if (!read || !reader.at_end()) return reader.broken();
+    if (!wrong.empty()) return make_error(std::move(wrong));
+    return settings;
+}
+
+Result<Settings> parse_settings_by_tree(std::string_view text) {
     const json::RecordShape shape(kSpec);
     QM_TRY(auto value, json::parse_strict(text, shape.shape()));
     return read_settings(value);

@@ -22,6 +22,7 @@ struct Settings {
 Result<Settings> read_settings(const json::Value& value);
 // The whole text of settings.json: one record and nothing but white space around it.
 Result<Settings> parse_settings(std::string_view text);
+Result<Settings> parse_settings_by_tree(std::string_view text);
 // Keys in record order: serverUrl, installDir, autoUpdate.
 nlohmann::ordered_json to_json(const Settings& settings);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/json/json_writer.h"
+#include "core/json/pull_record.h"
 #include "core/json/record_reader.h"
 #include "core/relative_path.h"
 #include "platform/durable_write.h"
@@ -82,47 +83,56 @@ Result<void> check_release_layout(const std::vector<ManifestFile>& files, const 
     return {};
 }
 
-// One file record in object form; false when unsure.
-bool read_plain_file(PlainReader& reader, ManifestFile& file) {
-    return reader.record(3, kFileFields, [&](std::size_t index) {
-        return index == 0 ? reader.text(file.path) : index == 1 ? reader.number(file.size) : reader.text(file.sha256);
-    });
-}
+constexpr std::array<std::string_view, 5> kManifestKeys = {"gameId", "version", "executable", "totalSize", "files"};
+constexpr json::RecordForm kManifestForm{"Manifest", kManifestKeys, json::ArrayForm::AllFields};
+constexpr std::array<std::string_view, 3> kFileKeys = {"path", "size", "sha256"};
+constexpr json::RecordForm kFileForm{"ManifestFile", kFileKeys, json::ArrayForm::AllFields};
 
-// The manifest in object form, with file records in object form; nullopt when unsure.
-std::optional<Manifest> read_plain_manifest(std::string_view text) {
-    PlainReader reader(text);
-    Manifest manifest;
-    manifest.files.reserve(occurrences(text, "\"sha256\""));
-    auto read_files = [&] {
-        if (!reader.open_array(2)) return false;
-        for (bool first = true;; first = false) {
-            const auto item = reader.next_item(first);
-            if (item == PlainReader::Next::End) return true;
-            if (item == PlainReader::Next::Unsure) return false;
-            if (!read_plain_file(reader, manifest.files.emplace_back())) return false;
+// The files list; `file_wrong` gets the first file record's error, which counts only when the
+// manifest itself reads.
+bool read_files(json::PullReader& reader, std::vector<ManifestFile>& files, std::string& wrong,
+                std::string& file_wrong) {
+    if (reader.peek() != '[') return reader.wrong_kind(wrong, "a sequence");
+    if (!reader.open_array()) return false;
+    for (bool first = true;; first = false) {
+        const auto next = reader.next_item(first);
+        if (next == json::PullReader::Next::Broken) return false;
+        if (next == json::PullReader::Next::End) return true;
+        if (!file_wrong.empty()) {
+            if (!reader.skip_value()) return false;
+            continue;
         }
-    };
-    const bool read = reader.record(1, kManifestFields, [&](std::size_t index) {
-        switch (index) {
-            case 0: return reader.text(manifest.game_id);
-            case 1: return reader.text(manifest.version);
-            case 2: return reader.text(manifest.executable);
-            case 3: return reader.number(manifest.total_size);
-            default: return read_files();
-        }
-    });
-    if (!read || !reader.at_end()) return std::nullopt;
-    return manifest;
+        ManifestFile& file = files.emplace_back();
+        const bool read = json::read_record(reader, kFileForm, file_wrong, [&](std::size_t index, std::string& w) {
+            return index == 0 ? reader.text(file.path, w) : index == 1 ? reader.number(file.size, w)
+                                                                       : reader.text(file.sha256, w);
+        });
+        if (!read) return false;
+    }
 }
 
 }  // namespace
 
 Result<Manifest> parse_manifest(std::string_view text, const Interrupted& interrupted) {
-    auto plain = read_plain_manifest(text);
-    if (!plain) return parse_manifest_by_tree(text, interrupted);
-    QM_TRY_VOID(check_release_layout(plain->files, interrupted));
-    return std::move(*plain);
+    json::PullReader reader(text, kMaxNesting);
+    Manifest manifest;
+    manifest.files.reserve(occurrences(text, "\"sha256\""));
+    std::string wrong;
+    std::string file_wrong;
+    const bool read = json::read_record(reader, kManifestForm, wrong, [&](std::size_t index, std::string& w) {
+        switch (index) {
+            case 0: return reader.text(manifest.game_id, w);
+            case 1: return reader.text(manifest.version, w);
+            case 2: return reader.text(manifest.executable, w);
+            case 3: return reader.number(manifest.total_size, w);
+            default: return read_files(reader, manifest.files, w, file_wrong);
+        }
+    });
+    if (!read || !reader.at_end()) return reader.broken();
+    if (!wrong.empty()) return make_error(std::move(wrong));
+    if (!file_wrong.empty()) return make_error(std::move(file_wrong));
+    QM_TRY_VOID(check_release_layout(manifest.files, interrupted));
+    return manifest;
 }
 
 Result<Manifest> parse_manifest_by_tree(std::string_view text, const Interrupted& interrupted) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/json/json_writer.h"
+#include "core/json/pull_record.h"
 #include "core/json/record_reader.h"
 #include "sync/metadata_json.h"
 
@@ -19,6 +20,8 @@ constexpr std::array<json::FieldSpec, 3> kFields = {{
     {"sha256", json::FieldKind::Text},
 }};
 constexpr json::RecordSpec kSpec{"Verified", kFields, json::ArrayForm::AllFields};
+constexpr std::array<std::string_view, 3> kKeys = {"size", "modified", "sha256"};
+constexpr json::RecordForm kForm{"Verified", kKeys, json::ArrayForm::AllFields};
 
 Result<Verified> read_verified(const json::Value& value) {
     QM_TRY(auto slots, json::read_record(value, kSpec));
@@ -29,35 +32,6 @@ Result<Verified> read_verified(const json::Value& value) {
     verified.modified = std::get<std::uint64_t>(*slots[1]);
     verified.sha256 = std::move(std::get<std::string>(*slots[2]));
     return verified;
-}
-
-bool read_plain_verified(PlainReader& reader, Verified& verified) {
-    return reader.record(2, kFields, [&](std::size_t index) {
-        return index == 0   ? reader.number(verified.size)
-               : index == 1 ? reader.number(verified.modified)
-                            : reader.text(verified.sha256);
-    });
-}
-
-// Records in object form; nullopt when unsure. The members are kept in order, so the map is
-// filled exactly as from the general reader's tree: its order is the order of the next write.
-std::optional<std::vector<std::pair<std::string, Verified>>> read_plain_members(std::string_view text) {
-    PlainReader reader(text);
-    if (!reader.open_object(1)) return std::nullopt;
-    std::vector<std::pair<std::string, Verified>> members;
-    members.reserve(occurrences(text, "\"sha256\""));
-    std::string_view key;
-    for (bool first = true;; first = false) {
-        const auto next = reader.next_member(key, first);
-        if (next == PlainReader::Next::End) break;
-        if (next == PlainReader::Next::Unsure) return std::nullopt;
-        std::string path(key);  // before the record is read, which reuses the key's buffer
-        Verified verified;
-        if (!read_plain_verified(reader, verified)) return std::nullopt;
-        members.emplace_back(std::move(path), std::move(verified));
-    }
-    if (!reader.at_end()) return std::nullopt;
-    return members;
 }
 
 // The members in order, filled into a map sized for them: its order is then the order of the
@@ -72,9 +46,21 @@ VerifiedCache cache_of(std::vector<std::pair<std::string, Verified>>& members) {
 }  // namespace
 
 Result<VerifiedCache> parse_verified_cache(std::string_view text) {
-    auto members = read_plain_members(text);
-    if (!members) return parse_verified_cache_by_tree(text);
-    return cache_of(*members);
+    json::PullReader reader(text, kMaxNesting);
+    std::vector<std::pair<std::string, Verified>> members;
+    members.reserve(occurrences(text, "\"sha256\""));
+    std::string wrong;
+    const bool read = json::read_map(reader, wrong, [&](std::string_view path, std::string& w) {
+        Verified& verified = members.emplace_back(std::string(path), Verified{}).second;
+        return json::read_record(reader, kForm, w, [&](std::size_t index, std::string& field_wrong) {
+            return index == 0   ? reader.number(verified.size, field_wrong)
+                   : index == 1 ? reader.number(verified.modified, field_wrong)
+                                : reader.text(verified.sha256, field_wrong);
+        });
+    });
+    if (!read || !reader.at_end()) return reader.broken();
+    if (!wrong.empty()) return make_error(std::move(wrong));
+    return cache_of(members);
 }
 
 Result<VerifiedCache> parse_verified_cache_by_tree(std::string_view text) {

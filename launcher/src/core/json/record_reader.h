@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/json/pull_record.h"
 #include "core/json/strict_json.h"
 #include "base/result.h"
 
@@ -26,7 +27,6 @@ struct FieldSpec {
 
 using FieldValue = std::variant<std::string, bool, std::uint64_t, const Value*>;
 
-enum class ArrayForm { AllFields, LeadingFields };  // LeadingFields: missing trailing fields stay absent
 
 struct RecordSpec {
     std::string_view name;  // "Settings"

@@ -181,7 +181,59 @@ private:
     std::string pending_key_;
 };
 
+// Follows the parser's events for their depth alone.
+class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::string failure;
+    int deepest = 0;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return fail("binary values are not JSON"); }
+    bool start_object(std::size_t) override { return open(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        if (failure.empty()) failure = "invalid JSON at byte " + std::to_string(position);
+        return false;
+    }
+
+private:
+    bool fail(std::string message) {
+        failure = std::move(message);
+        return false;
+    }
+    bool open() {
+        if (depth_ >= kMaxDepth) return fail("nesting is deeper than " + std::to_string(kMaxDepth) + " levels");
+        deepest = std::max(deepest, ++depth_);
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
+    int depth_ = 0;
+};
+
 }  // namespace
+
+Result<void> check_strict(std::string_view text, int max_nesting) {
+    if (text.starts_with("\xEF\xBB\xBF")) return make_error("a byte-order mark is not allowed");
+    DepthCheck check;
+    bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &check, nlohmann::json::input_format_t::json,
+                                        /*strict=*/true);
+    if (!ok) return make_error(check.failure.empty() ? "invalid JSON" : check.failure);
+    if (check.deepest > max_nesting)
+        return make_error("nesting is deeper than " + std::to_string(max_nesting) + " levels");
+    return {};
+}
 
 Result<Value> parse_strict(std::string_view text) { return parse_strict(text, kWholeShape); }
 

@@ -77,6 +77,10 @@ Result<Value> parse_strict(std::string_view text);
 // that nests deeper (skipped parts included) is refused once it has been read whole.
 Result<Value> parse_strict(std::string_view text, const Shape& shape, int max_nesting = kMaxDepth);
 
+// Whether the text is one strict JSON value, with parse_strict's wording when it is not; it
+// builds nothing. The record readers ask it to word a text they found broken.
+Result<void> check_strict(std::string_view text, int max_nesting = kMaxDepth);
+
 // How an error message names a value: `string "abc"`, `integer -1`, `map`, ….
 std::string describe(const Value& value);
 
