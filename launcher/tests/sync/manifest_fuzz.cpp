@@ -1,23 +1,19 @@
-// Any text given to the manifest readers: both answer alike, and what they accept is a
-// release that its own text reads back as.
+// Any text given to the manifest reader: it keeps the promises of every record reader, and
+// what it accepts is a release that its own text reads back as.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz/fuzz_check.h"
+#include "fuzz/record_promises.h"
 #include "sync/manifest.h"
+#include "sync/metadata_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qm::sync;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto read = parse_manifest(text);
-    const auto by_tree = parse_manifest_by_tree(text);
-    qm::fuzz::expect(read.ok() == by_tree.ok(), "both readers accept or both refuse", text);
-    if (!read.ok()) {
-        qm::fuzz::expect(read.error().message == by_tree.error().message, "both readers word the error alike", text);
-        return 0;
-    }
-    qm::fuzz::expect(*read == *by_tree, "both readers read the same release", text);
+    qm::fuzz::expect_strict(read, text, kMaxNesting, {" is listed with two sizes", " lies inside another listed file"});
+    if (!read.ok()) return 0;
     const auto again = parse_manifest(to_text(*read));
     qm::fuzz::expect(again.ok() && *again == *read, "the written text reads back as the release", text);
     return 0;
