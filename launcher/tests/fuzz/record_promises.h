@@ -3,6 +3,8 @@
 // reader that refuses valid JSON names the record rule that the text breaks.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -32,6 +34,19 @@ void expect_strict(const Result<T>& read, std::string_view text, int max_nesting
     }
     if (!read.ok())
         expect(names_record_rule(read.error().message, more), "a refusal of valid JSON names a record rule", text);
+}
+
+// The promises above for `read(text)`, and that what it accepts reads back from its own text,
+// `write(record)`, as the same record.
+template <typename Read, typename Write>
+void expect_record_reader(const std::uint8_t* data, std::size_t size, Read&& read, Write&& write, int max_nesting,
+                          std::initializer_list<std::string_view> more = {}) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto record = read(text);
+    expect_strict(record, text, max_nesting, more);
+    if (!record.ok()) return;
+    const auto again = read(write(*record));
+    expect(again.ok() && *again == *record, "the written text reads back as the record", text);
 }
 
 }  // namespace qm::fuzz

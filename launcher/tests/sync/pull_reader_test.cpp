@@ -58,27 +58,23 @@ Result<VerifiedCache> cache_by_whole_tree(std::string_view text) {
     return cache;
 }
 
-void expect_same_manifest(const std::string& text, const std::string& why) {
-    const auto read = parse_manifest(text);
-    const auto tree = manifest_by_whole_tree(text);
+// Compared by their written text, which for the cache holds the order of the next write too.
+template <typename T>
+void expect_same(const Result<T>& read, const Result<T>& tree, const std::string& text, const std::string& why) {
     ASSERT_EQ(read.ok(), tree.ok()) << why << "\n" << text << "\n"
-                                     << (read.ok() ? tree.error().message : read.error().message);
+                                    << (read.ok() ? tree.error().message : read.error().message);
     if (read.ok())
-        EXPECT_EQ(*read, *tree) << why << "\n" << text;
+        EXPECT_EQ(to_text(*read), to_text(*tree)) << why << "\n" << text;
     else
         EXPECT_EQ(read.error().message, tree.error().message) << why << "\n" << text;
 }
 
+void expect_same_manifest(const std::string& text, const std::string& why) {
+    expect_same(parse_manifest(text), manifest_by_whole_tree(text), text, why);
+}
+
 void expect_same_cache(const std::string& text, const std::string& why) {
-    const auto read = parse_verified_cache(text);
-    const auto tree = cache_by_whole_tree(text);
-    ASSERT_EQ(read.ok(), tree.ok()) << why << "\n" << text << "\n"
-                                     << (read.ok() ? tree.error().message : read.error().message);
-    if (read.ok())
-        // The text compares the order too: the next write follows the map's order.
-        EXPECT_EQ(to_text(*read), to_text(*tree)) << why << "\n" << text;
-    else
-        EXPECT_EQ(read.error().message, tree.error().message) << why << "\n" << text;
+    expect_same(parse_verified_cache(text), cache_by_whole_tree(text), text, why);
 }
 
 const std::string kManifest = R"({"gameId":"moss","version":"1.2","executable":"bin/moss","totalSize":10,"files":[)"
