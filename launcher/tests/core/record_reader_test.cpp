@@ -165,6 +165,13 @@ TEST(RecordReaders, ReadAsTheWholeTreeReadsEveryTextOneEditAway) {
     for (const auto& base : settings)
         for (const auto& text : one_edit_away(base)) expect_same(parse_settings(text), settings_by_whole_tree(text), text);
 
+    // At, just past and far past the nesting limit, inside a skipped member and as the record.
+    for (const int levels : {127, 128, 129, 200}) {
+        const std::string deep = std::string(levels, '[') + std::string(levels, ']');
+        for (const auto& text : {R"({"installDir":"/g","x":)" + deep + "}", deep, deep + " x"})
+            expect_same(parse_settings(text), settings_by_whole_tree(text), text);
+    }
+
     const std::string installed[] = {
         R"({"a":{"gameId":"g","x":[1],"title":"T","version":"1","executable":"r","installPath":"/p","sizeBytes":1,)"
         R"("installedAt":2},"b":["g","T","1","r","/p",1,2]})",
