@@ -45,7 +45,6 @@ void measure(const char* what, const std::string& text, const std::function<bool
 int main() {
     const auto manifest = [](const std::string& t) { return qm::sync::parse_manifest(t).ok(); };
     const auto cache = [](const std::string& t) { return qm::sync::parse_verified_cache(t).ok(); };
-    // The fraction at the end leaves each text to the general reader, as a server's escapes would.
     measure("manifest, a skipped member of tiny values", fill(kHead + R"(],"notes":[)", "0,", "0.5]}"), manifest);
     measure("manifest, file records of empty values as arrays",
             fill(kHead, R"(["",0,""],)", R"(["",0,"\u0061"]]})"), manifest);

@@ -17,7 +17,7 @@
 #include "core/app_state.h"
 #include "core/http/client_config.h"
 #include "core/state_files.h"
-#include "sync/file_hash.h"
+#include "base/sha256.h"
 #include "sync/sync_game.h"
 
 namespace {

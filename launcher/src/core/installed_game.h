@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/json/strict_json.h"
 #include "base/result.h"
 
 namespace qm {
@@ -28,7 +27,6 @@ struct InstalledGame {
 // Game id to record; installed.json is one object of these.
 using InstalledGames = std::map<std::string, InstalledGame>;
 
-Result<InstalledGame> read_installed_game(const json::Value& value);
 // The whole text of installed.json. A member name that repeats replaces the earlier member.
 Result<InstalledGames> parse_installed_games(std::string_view text);
 

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/json/strict_json.h"
 #include "base/result.h"
 
 namespace qm {
@@ -19,8 +18,8 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-Result<Settings> read_settings(const json::Value& value);
-// The whole text of settings.json: one record and nothing but white space around it.
+// The whole text of settings.json, or of a settings argument: one record and nothing but
+// white space around it. Members left out keep their defaults.
 Result<Settings> parse_settings(std::string_view text);
 // Keys in record order: serverUrl, installDir, autoUpdate.
 nlohmann::ordered_json to_json(const Settings& settings);

@@ -1,13 +1,12 @@
 #include "sync/manifest.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/json/json_writer.h"
-#include "core/json/record_reader.h"
+#include "core/json/pull_record.h"
 #include "core/relative_path.h"
 #include "platform/durable_write.h"
 #include "sync/folded_text.h"
@@ -16,40 +15,6 @@
 namespace qm::sync {
 
 namespace {
-
-constexpr std::array<json::FieldSpec, 5> kManifestFields = {{
-    {"gameId", json::FieldKind::Text},
-    {"version", json::FieldKind::Text},
-    {"executable", json::FieldKind::Text},
-    {"totalSize", json::FieldKind::Unsigned},
-    {"files", json::FieldKind::List},
-}};
-constexpr json::RecordSpec kManifestSpec{"Manifest", kManifestFields, json::ArrayForm::AllFields};
-
-constexpr std::array<json::FieldSpec, 3> kFileFields = {{
-    {"path", json::FieldKind::Text},
-    {"size", json::FieldKind::Unsigned},
-    {"sha256", json::FieldKind::Text},
-}};
-constexpr json::RecordSpec kFileSpec{"ManifestFile", kFileFields, json::ArrayForm::AllFields};
-
-using Slots = std::vector<std::optional<json::FieldValue>>;
-
-Result<Slots> read_complete(const json::Value& value, const json::RecordSpec& spec) {
-    QM_TRY(auto slots, json::read_record(value, spec));
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (!slots[i]) return make_error(json::missing_field(spec.fields[i].key));
-    return slots;
-}
-
-Result<ManifestFile> read_manifest_file(const json::Value& value) {
-    QM_TRY(auto slots, read_complete(value, kFileSpec));
-    ManifestFile file;
-    file.path = std::move(std::get<std::string>(*slots[0]));
-    file.size = std::get<std::uint64_t>(*slots[1]);
-    file.sha256 = std::move(std::get<std::string>(*slots[2]));
-    return file;
-}
 
 // A listed file that is also the folder of another listed file cannot be placed, and one
 // checksum names one staged file, which cannot have two lengths. Letter case folds as the
@@ -82,96 +47,58 @@ Result<void> check_release_layout(const std::vector<ManifestFile>& files, const 
     return {};
 }
 
-// One file record in object form; false when unsure.
-bool read_plain_file(PlainReader& reader, ManifestFile& file) {
-    return reader.record(3, kFileFields, [&](std::size_t index) {
-        return index == 0 ? reader.text(file.path) : index == 1 ? reader.number(file.size) : reader.text(file.sha256);
-    });
-}
+constexpr std::array<std::string_view, 5> kManifestKeys = {"gameId", "version", "executable", "totalSize", "files"};
+constexpr json::RecordForm kManifestForm{"Manifest", kManifestKeys, json::ArrayForm::AllFields};
+constexpr std::array<std::string_view, 3> kFileKeys = {"path", "size", "sha256"};
+constexpr json::RecordForm kFileForm{"ManifestFile", kFileKeys, json::ArrayForm::AllFields};
 
-// The manifest in object form, with file records in object form; nullopt when unsure.
-std::optional<Manifest> read_plain_manifest(std::string_view text) {
-    PlainReader reader(text);
-    Manifest manifest;
-    manifest.files.reserve(occurrences(text, "\"sha256\""));
-    auto read_files = [&] {
-        if (!reader.open_array(2)) return false;
-        for (bool first = true;; first = false) {
-            const auto item = reader.next_item(first);
-            if (item == PlainReader::Next::End) return true;
-            if (item == PlainReader::Next::Unsure) return false;
-            if (!read_plain_file(reader, manifest.files.emplace_back())) return false;
+// The files list; `file_wrong` gets the first file record's error, which counts only when the
+// manifest itself reads.
+bool read_files(json::PullReader& reader, std::vector<ManifestFile>& files, std::string& wrong,
+                std::string& file_wrong) {
+    if (reader.peek() != '[') return reader.wrong_kind(wrong, "a sequence");
+    if (!reader.open_array()) return false;
+    for (bool first = true;; first = false) {
+        const auto next = reader.next_item(first);
+        if (next == json::PullReader::Next::Broken) return false;
+        if (next == json::PullReader::Next::End) return true;
+        if (!file_wrong.empty()) {
+            if (!reader.skip_value()) return false;
+            continue;
         }
-    };
-    const bool read = reader.record(1, kManifestFields, [&](std::size_t index) {
-        switch (index) {
-            case 0: return reader.text(manifest.game_id);
-            case 1: return reader.text(manifest.version);
-            case 2: return reader.text(manifest.executable);
-            case 3: return reader.number(manifest.total_size);
-            default: return read_files();
-        }
-    });
-    if (!read || !reader.at_end()) return std::nullopt;
-    return manifest;
+        ManifestFile& file = files.emplace_back();
+        const bool read = json::read_record(reader, kFileForm, file_wrong, [&](std::size_t index, std::string& w) {
+            return index == 0 ? reader.text(file.path, w) : index == 1 ? reader.number(file.size, w)
+                                                                       : reader.text(file.sha256, w);
+        });
+        if (!read) return false;
+    }
 }
 
 }  // namespace
 
 Result<Manifest> parse_manifest(std::string_view text, const Interrupted& interrupted) {
-    auto plain = read_plain_manifest(text);
-    if (!plain) return parse_manifest_by_tree(text, interrupted);
-    QM_TRY_VOID(check_release_layout(plain->files, interrupted));
-    return std::move(*plain);
-}
-
-Result<Manifest> parse_manifest_by_tree(std::string_view text, const Interrupted& interrupted) {
-    // Each file record is read as soon as it is complete, and only its three fields are kept
-    // meanwhile: a tree of the whole list, or of what the manifest skips, would be tens of
-    // times the text. An error in a record counts only when the manifest itself reads.
+    // Each file record is read straight into the list: nothing of what the manifest skips is
+    // kept. An error in a file record counts only when the manifest itself reads.
+    json::PullReader reader(text, kMaxNesting);
     Manifest manifest;
-    std::optional<Error> file_error;
-    const json::RecordShape file_shape(kFileSpec);
-    const json::Shape files_shape{json::Shape::Keep::Each, {}, &file_shape.shape(),
-                                  [&](std::string&&, json::Value&& item) {
-                                      if (file_error) return;
-                                      auto file = read_manifest_file(item);
-                                      if (file.ok()) manifest.files.push_back(std::move(file).value());
-                                      else file_error = file.error();
-                                  }};
-    const json::RecordShape shape(kManifestSpec, &files_shape);
-    QM_TRY(auto value, parse_metadata_json(text, shape.shape()));
-    QM_TRY(auto slots, read_complete(value, kManifestSpec));
-    if (file_error) return *file_error;
-    manifest.game_id = std::move(std::get<std::string>(*slots[0]));
-    manifest.version = std::move(std::get<std::string>(*slots[1]));
-    manifest.executable = std::move(std::get<std::string>(*slots[2]));
-    manifest.total_size = std::get<std::uint64_t>(*slots[3]);
+    manifest.files.reserve(occurrences(text, "\"sha256\""));
+    std::string wrong;
+    std::string file_wrong;
+    const bool read = json::read_record(reader, kManifestForm, wrong, [&](std::size_t index, std::string& w) {
+        switch (index) {
+            case 0: return reader.text(manifest.game_id, w);
+            case 1: return reader.text(manifest.version, w);
+            case 2: return reader.text(manifest.executable, w);
+            case 3: return reader.number(manifest.total_size, w);
+            default: return read_files(reader, manifest.files, w, file_wrong);
+        }
+    });
+    if (!read || !reader.at_end()) return reader.broken();
+    if (!wrong.empty()) return make_error(std::move(wrong));
+    if (!file_wrong.empty()) return make_error(std::move(file_wrong));
     QM_TRY_VOID(check_release_layout(manifest.files, interrupted));
     return manifest;
-}
-
-nlohmann::ordered_json to_json(const Manifest& manifest) {
-    using Json = nlohmann::ordered_json;
-    Json files = Json::array();
-    auto& list = files.get_ref<Json::array_t&>();
-    list.reserve(manifest.files.size());
-    for (const auto& file : manifest.files) {
-        // Appended in place: the keys are distinct, so the object's own search for an
-        // earlier key is skipped.
-        auto& entry = list.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
-        entry.reserve(3);
-        entry.emplace_back("path", file.path);
-        entry.emplace_back("size", file.size);
-        entry.emplace_back("sha256", file.sha256);
-    }
-    Json out = Json::object();
-    out["gameId"] = manifest.game_id;
-    out["version"] = manifest.version;
-    out["executable"] = manifest.executable;
-    out["totalSize"] = manifest.total_size;
-    out["files"] = std::move(files);
-    return out;
 }
 
 std::string to_text(const Manifest& manifest) {

@@ -8,10 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/json/json_writer.h"
-#include "core/json/strict_json.h"
 #include "base/result.h"
 
 namespace qm::sync {
@@ -43,15 +40,11 @@ inline constexpr std::string_view kInterrupted = "interrupted";
 // release that no folder could hold: a path that is also the folder of another path, or one
 // checksum with two sizes (both would be one staged file).
 Result<Manifest> parse_manifest(std::string_view text, const Interrupted& interrupted = {});
-// The same through the general tree reader alone. parse_manifest reads the usual form more
-// quickly and hands it anything else; the two must answer alike.
-Result<Manifest> parse_manifest_by_tree(std::string_view text, const Interrupted& interrupted = {});
 
-// Keys in this order: gameId, version, executable, totalSize, files (path, size, sha256);
-// keys the server sent beyond these are not kept.
-nlohmann::ordered_json to_json(const Manifest& manifest);
-// manifest.json's text, as json::pretty writes to_json's tree, made without the tree: a tree
-// of a large release holds several times the memory of the release itself.
+// manifest.json's text as json::pretty writes JSON, keys in this order: gameId, version,
+// executable, totalSize, files (path, size, sha256); keys the server sent beyond these are
+// not kept. Made without a tree: a tree of a large release holds several times the memory of
+// the release itself.
 std::string to_text(const Manifest& manifest);
 
 // The same text part by part, for write_parts_atomic. The manifest must outlive it.

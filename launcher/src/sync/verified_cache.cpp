@@ -1,67 +1,22 @@
 #include "sync/verified_cache.h"
 
 #include <array>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/json/json_writer.h"
-#include "core/json/record_reader.h"
+#include "core/json/pull_record.h"
 #include "sync/metadata_json.h"
 
 namespace qm::sync {
 
 namespace {
 
-constexpr std::array<json::FieldSpec, 3> kFields = {{
-    {"size", json::FieldKind::Unsigned},
-    {"modified", json::FieldKind::Unsigned},
-    {"sha256", json::FieldKind::Text},
-}};
-constexpr json::RecordSpec kSpec{"Verified", kFields, json::ArrayForm::AllFields};
+constexpr std::array<std::string_view, 3> kKeys = {"size", "modified", "sha256"};
+constexpr json::RecordForm kForm{"Verified", kKeys, json::ArrayForm::AllFields};
 
-Result<Verified> read_verified(const json::Value& value) {
-    QM_TRY(auto slots, json::read_record(value, kSpec));
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (!slots[i]) return make_error(json::missing_field(kFields[i].key));
-    Verified verified;
-    verified.size = std::get<std::uint64_t>(*slots[0]);
-    verified.modified = std::get<std::uint64_t>(*slots[1]);
-    verified.sha256 = std::move(std::get<std::string>(*slots[2]));
-    return verified;
-}
-
-bool read_plain_verified(PlainReader& reader, Verified& verified) {
-    return reader.record(2, kFields, [&](std::size_t index) {
-        return index == 0   ? reader.number(verified.size)
-               : index == 1 ? reader.number(verified.modified)
-                            : reader.text(verified.sha256);
-    });
-}
-
-// Records in object form; nullopt when unsure. The members are kept in order, so the map is
-// filled exactly as from the general reader's tree: its order is the order of the next write.
-std::optional<std::vector<std::pair<std::string, Verified>>> read_plain_members(std::string_view text) {
-    PlainReader reader(text);
-    if (!reader.open_object(1)) return std::nullopt;
-    std::vector<std::pair<std::string, Verified>> members;
-    members.reserve(occurrences(text, "\"sha256\""));
-    std::string_view key;
-    for (bool first = true;; first = false) {
-        const auto next = reader.next_member(key, first);
-        if (next == PlainReader::Next::End) break;
-        if (next == PlainReader::Next::Unsure) return std::nullopt;
-        std::string path(key);  // before the record is read, which reuses the key's buffer
-        Verified verified;
-        if (!read_plain_verified(reader, verified)) return std::nullopt;
-        members.emplace_back(std::move(path), std::move(verified));
-    }
-    if (!reader.at_end()) return std::nullopt;
-    return members;
-}
-
-// The members in order, filled into a map sized for them: its order is then the order of the
-// next write, the same whichever reader read them.
+// The members in order, filled into a map sized for them: its order, the order of the next
+// write, then depends on the members alone.
 VerifiedCache cache_of(std::vector<std::pair<std::string, Verified>>& members) {
     VerifiedCache cache;
     cache.reserve(members.size());
@@ -72,27 +27,20 @@ VerifiedCache cache_of(std::vector<std::pair<std::string, Verified>>& members) {
 }  // namespace
 
 Result<VerifiedCache> parse_verified_cache(std::string_view text) {
-    auto members = read_plain_members(text);
-    if (!members) return parse_verified_cache_by_tree(text);
-    return cache_of(*members);
-}
-
-Result<VerifiedCache> parse_verified_cache_by_tree(std::string_view text) {
-    // Each record is read as soon as it is complete; no tree of the whole file is made.
+    json::PullReader reader(text, kMaxNesting);
     std::vector<std::pair<std::string, Verified>> members;
-    std::optional<Error> member_error;
-    const json::RecordShape record_shape(kSpec);
-    const json::Shape shape{json::Shape::Keep::Each, {}, &record_shape.shape(),
-                            [&](std::string&& path, json::Value&& member) {
-                                if (member_error) return;
-                                auto verified = read_verified(member);
-                                if (verified.ok()) members.emplace_back(std::move(path), std::move(verified).value());
-                                else member_error = verified.error();
-                            }};
-    QM_TRY(auto value, parse_metadata_json(text, shape));
-    if (value.kind != json::Value::Kind::Object)
-        return make_error("invalid type: " + json::describe(value) + ", expected a map");
-    if (member_error) return *member_error;
+    members.reserve(occurrences(text, "\"sha256\""));
+    std::string wrong;
+    const bool read = json::read_map(reader, wrong, [&](std::string_view path, std::string& w) {
+        Verified& verified = members.emplace_back(std::string(path), Verified{}).second;
+        return json::read_record(reader, kForm, w, [&](std::size_t index, std::string& field_wrong) {
+            return index == 0   ? reader.number(verified.size, field_wrong)
+                   : index == 1 ? reader.number(verified.modified, field_wrong)
+                                : reader.text(verified.sha256, field_wrong);
+        });
+    });
+    if (!read || !reader.at_end()) return reader.broken();
+    if (!wrong.empty()) return make_error(std::move(wrong));
     return cache_of(members);
 }
 

@@ -27,9 +27,6 @@ using VerifiedCache = std::unordered_map<std::string, Verified>;
 // The whole of verified.json: one object of records. A path given twice keeps the later
 // record. A caller treats any failure as an empty cache: it costs time, never files.
 Result<VerifiedCache> parse_verified_cache(std::string_view text);
-// The same through the general tree reader alone. parse_verified_cache reads the usual form
-// more quickly and hands it anything else; the two must answer alike.
-Result<VerifiedCache> parse_verified_cache_by_tree(std::string_view text);
 
 // The file's text as json::pretty writes it: one member per entry, the keys of each record in
 // this order: size, modified, sha256. Made straight from the map, without a tree.

@@ -7,6 +7,7 @@
 #include "core/installed_game.h"
 #include "core/settings.h"
 #include "support/one_edit_away.h"
+#include "support/whole_tree_record.h"
 
 namespace qm {
 namespace {
@@ -109,32 +110,51 @@ TEST(InstalledReader, FilesEntriesUnderMemberNameAndLaterMemberWins) {
     EXPECT_EQ(games->at("a").size_bytes, 3u);
 }
 
-// The readers keep only what their records read; the whole tree, read as before, is the
-// reference. Every text one edit away from a base must get the same answer, error included.
+// Every text one edit away from a base must get the answer of the record rules applied to the
+// whole tree of the text, error included.
+Result<InstalledGame> installed_by_whole_tree(const json::Value& value) {
+    using testing::TreeKind;
+    static constexpr testing::TreeField kFields[] = {
+        {"gameId", TreeKind::Text},      {"title", TreeKind::Text},         {"version", TreeKind::Text},
+        {"executable", TreeKind::Text},  {"installPath", TreeKind::Text},  {"sizeBytes", TreeKind::Unsigned},
+        {"installedAt", TreeKind::Unsigned},
+    };
+    QM_TRY(auto slots, testing::tree_record(value, "InstalledGame", kFields, true));
+    return InstalledGame{slots[0]->text, slots[1]->text,   slots[2]->text,  slots[3]->text,
+                         slots[4]->text, slots[5]->number, slots[6]->number};
+}
+
 Result<InstalledGames> installed_by_whole_tree(std::string_view text) {
     QM_TRY(auto value, json::parse_strict(text));
-    if (value.kind != json::Value::Kind::Object)
-        return make_error("invalid type: " + json::describe(value) + ", expected a map");
     InstalledGames games;
-    for (const auto& [name, member] : value.members) {
-        QM_TRY(auto game, read_installed_game(member));
+    QM_TRY_VOID(testing::tree_map(value, [&](const std::string& name, const json::Value& member) -> Result<void> {
+        QM_TRY(auto game, installed_by_whole_tree(member));
         games.insert_or_assign(name, std::move(game));
-    }
+        return {};
+    }));
     return games;
 }
 
 Result<Settings> settings_by_whole_tree(std::string_view text) {
+    using testing::TreeKind;
+    static constexpr testing::TreeField kFields[] = {
+        {"serverUrl", TreeKind::Text}, {"installDir", TreeKind::Text}, {"autoUpdate", TreeKind::Boolean}};
     QM_TRY(auto value, json::parse_strict(text));
-    return read_settings(value);
+    QM_TRY(auto slots, testing::tree_record(value, "Settings", kFields, false));
+    Settings settings;
+    if (slots[0]) settings.server_url = slots[0]->text;
+    if (slots[1]) settings.install_dir = slots[1]->text;
+    if (slots[2]) settings.auto_update = slots[2]->boolean;
+    return settings;
 }
 
 template <typename T>
-void expect_same(const Result<T>& shaped, const Result<T>& whole, const std::string& text) {
-    ASSERT_EQ(shaped.ok(), whole.ok()) << text;
-    if (shaped.ok())
-        EXPECT_EQ(*shaped, *whole) << text;
+void expect_same(const Result<T>& read, const Result<T>& whole, const std::string& text) {
+    ASSERT_EQ(read.ok(), whole.ok()) << text;
+    if (read.ok())
+        EXPECT_EQ(*read, *whole) << text;
     else
-        EXPECT_EQ(shaped.error().message, whole.error().message) << text;
+        EXPECT_EQ(read.error().message, whole.error().message) << text;
 }
 
 TEST(RecordReaders, ReadAsTheWholeTreeReadsEveryTextOneEditAway) {
@@ -144,6 +164,13 @@ TEST(RecordReaders, ReadAsTheWholeTreeReadsEveryTextOneEditAway) {
     };
     for (const auto& base : settings)
         for (const auto& text : one_edit_away(base)) expect_same(parse_settings(text), settings_by_whole_tree(text), text);
+
+    // At, just past and far past the nesting limit, inside a skipped member and as the record.
+    for (const int levels : {127, 128, 129, 200}) {
+        const std::string deep = std::string(levels, '[') + std::string(levels, ']');
+        for (const auto& text : {R"({"installDir":"/g","x":)" + deep + "}", deep, deep + " x"})
+            expect_same(parse_settings(text), settings_by_whole_tree(text), text);
+    }
 
     const std::string installed[] = {
         R"({"a":{"gameId":"g","x":[1],"title":"T","version":"1","executable":"r","installPath":"/p","sizeBytes":1,)"

@@ -11,7 +11,19 @@ namespace {
 
 const std::string kSum(64, 'E');
 
-// The cache as the library's tree, whose pretty text the quicker writer must match.
+// The release and the cache as the library's trees, whose pretty text the writers made
+// without a tree must match.
+nlohmann::ordered_json to_json(const Manifest& manifest) {
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    for (const auto& file : manifest.files)
+        files.push_back({{"path", file.path}, {"size", file.size}, {"sha256", file.sha256}});
+    return {{"gameId", manifest.game_id},
+            {"version", manifest.version},
+            {"executable", manifest.executable},
+            {"totalSize", manifest.total_size},
+            {"files", std::move(files)}};
+}
+
 nlohmann::ordered_json to_json(const VerifiedCache& cache) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& [path, verified] : cache)

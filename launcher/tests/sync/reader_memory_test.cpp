@@ -16,7 +16,7 @@ namespace {
 
 const std::string kSum(64, 'a');
 
-// An array of `count` zeros ended by a fraction, which leaves the text to the general reader.
+// An array of `count` zeros ended by a fraction.
 std::string tiny_values(std::size_t count) {
     std::string text = "[";
     text.reserve(count * 2 + 8);

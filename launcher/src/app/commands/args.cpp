@@ -6,9 +6,9 @@ namespace qm::args {
 
 namespace {
 
-// The argument as the strict reader sees it, so that messages name values the same way.
-Result<json::Value> strict_value(const nlohmann::json& value) {
-    return json::parse_strict(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+// The argument's text, so that the strict readers read it as they read the files.
+std::string strict_text(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 Error missing(std::string_view command, std::string_view key) {
@@ -18,7 +18,7 @@ Error missing(std::string_view command, std::string_view key) {
 
 Error type_mismatch(std::string_view command, std::string_view key, const nlohmann::json& value,
                std::string_view expected) {
-    auto strict = strict_value(value);
+    auto strict = json::parse_strict(strict_text(value));
     if (!strict.ok()) return argument_error(command, key, strict.error().message);
     return argument_error(command, key,
                           "invalid type: " + json::describe(strict.value()) + ", expected " + std::string(expected));
@@ -64,9 +64,7 @@ Result<Settings> settings(std::string_view command, const nlohmann::json& args) 
     constexpr std::string_view key = "settings";
     const auto* value = find(args, key);
     if (!value) return missing(command, key);
-    auto strict = strict_value(*value);
-    if (!strict.ok()) return argument_error(command, key, strict.error().message);
-    auto settings = read_settings(strict.value());
+    auto settings = parse_settings(strict_text(*value));
     if (!settings.ok()) return argument_error(command, key, settings.error().message);
     return settings;
 }

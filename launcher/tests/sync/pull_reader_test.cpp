@@ -1,5 +1,5 @@
-// The quick reading of the manifest and the cache against the general tree reader: every
-// text, good or broken, must get the same answer from both, error text included.
+// The manifest and cache readers against the record rules applied to the whole tree of the
+// text: every text, good or broken, must get the same answer from both, error text included.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "sync/manifest.h"
 #include "sync/verified_cache.h"
 #include "support/one_edit_away.h"
+#include "support/whole_tree_record.h"
 
 namespace qm::sync {
 namespace {
@@ -15,27 +16,65 @@ namespace {
 const std::string kSumA(64, 'a');
 const std::string kSumB = std::string(32, 'B') + std::string(32, '0');
 
-void expect_same_manifest(const std::string& text, const std::string& why) {
-    const auto quick = parse_manifest(text);
-    const auto tree = parse_manifest_by_tree(text);
-    ASSERT_EQ(quick.ok(), tree.ok()) << why << "\n" << text << "\n"
-                                     << (quick.ok() ? tree.error().message : quick.error().message);
-    if (quick.ok())
-        EXPECT_EQ(*quick, *tree) << why << "\n" << text;
+using testing::TreeField;
+using testing::TreeKind;
+
+// The release's layout rules are applied by reading the release's own text, which breaks no
+// other rule.
+Result<Manifest> manifest_by_whole_tree(std::string_view text) {
+    static constexpr TreeField kFields[] = {{"gameId", TreeKind::Text},    {"version", TreeKind::Text},
+                                            {"executable", TreeKind::Text}, {"totalSize", TreeKind::Unsigned},
+                                            {"files", TreeKind::List}};
+    static constexpr TreeField kFileFields[] = {
+        {"path", TreeKind::Text}, {"size", TreeKind::Unsigned}, {"sha256", TreeKind::Text}};
+    // The metadata files nest one level less deep than the tree may.
+    QM_TRY_VOID(json::check_strict(text, 127));
+    QM_TRY(auto value, json::parse_strict(text));
+    QM_TRY(auto slots, testing::tree_record(value, "Manifest", kFields, true));
+    Manifest manifest{slots[0]->text, slots[1]->text, slots[2]->text, slots[3]->number, {}};
+    for (const auto& item : slots[4]->items) {
+        QM_TRY(auto file, testing::tree_record(item, "ManifestFile", kFileFields, true));
+        manifest.files.push_back({file[0]->text, file[1]->number, file[2]->text});
+    }
+    QM_TRY_VOID(parse_manifest(to_text(manifest)));
+    return manifest;
+}
+
+Result<VerifiedCache> cache_by_whole_tree(std::string_view text) {
+    static constexpr TreeField kFields[] = {
+        {"size", TreeKind::Unsigned}, {"modified", TreeKind::Unsigned}, {"sha256", TreeKind::Text}};
+    QM_TRY_VOID(json::check_strict(text, 127));
+    QM_TRY(auto value, json::parse_strict(text));
+    std::vector<std::pair<std::string, Verified>> members;
+    QM_TRY_VOID(testing::tree_map(value, [&](const std::string& path, const json::Value& member) -> Result<void> {
+        QM_TRY(auto slots, testing::tree_record(member, "Verified", kFields, true));
+        members.emplace_back(path, Verified{slots[0]->number, slots[1]->number, slots[2]->text});
+        return {};
+    }));
+    // Filled as the reader fills it, so that the two maps keep one order.
+    VerifiedCache cache;
+    cache.reserve(members.size());
+    for (auto& [path, verified] : members) cache.insert_or_assign(std::move(path), std::move(verified));
+    return cache;
+}
+
+// Compared by their written text, which for the cache holds the order of the next write too.
+template <typename T>
+void expect_same(const Result<T>& read, const Result<T>& tree, const std::string& text, const std::string& why) {
+    ASSERT_EQ(read.ok(), tree.ok()) << why << "\n" << text << "\n"
+                                    << (read.ok() ? tree.error().message : read.error().message);
+    if (read.ok())
+        EXPECT_EQ(to_text(*read), to_text(*tree)) << why << "\n" << text;
     else
-        EXPECT_EQ(quick.error().message, tree.error().message) << why << "\n" << text;
+        EXPECT_EQ(read.error().message, tree.error().message) << why << "\n" << text;
+}
+
+void expect_same_manifest(const std::string& text, const std::string& why) {
+    expect_same(parse_manifest(text), manifest_by_whole_tree(text), text, why);
 }
 
 void expect_same_cache(const std::string& text, const std::string& why) {
-    const auto quick = parse_verified_cache(text);
-    const auto tree = parse_verified_cache_by_tree(text);
-    ASSERT_EQ(quick.ok(), tree.ok()) << why << "\n" << text << "\n"
-                                     << (quick.ok() ? tree.error().message : quick.error().message);
-    if (quick.ok())
-        // The text compares the order too: the next write follows the map's order.
-        EXPECT_EQ(to_text(*quick), to_text(*tree)) << why << "\n" << text;
-    else
-        EXPECT_EQ(quick.error().message, tree.error().message) << why << "\n" << text;
+    expect_same(parse_verified_cache(text), cache_by_whole_tree(text), text, why);
 }
 
 const std::string kManifest = R"({"gameId":"moss","version":"1.2","executable":"bin/moss","totalSize":10,"files":[)"
@@ -51,16 +90,16 @@ const std::string kCache = R"({"a/b":{"size":4,"modified":17,"sha256":")" + kSum
                            R"("c\"d":{"size":0,"extra":[1,"x"],"modified":1700000000123456789,"sha256":"e"},)"
                            R"("a/b":{"size":5,"modified":18,"sha256":"f"}})";
 
-TEST(PlainReader, EveryTextOneEditFromAManifestReadsAsTheTreeReadsIt) {
+TEST(PullReader, EveryTextOneEditFromAManifestReadsAsTheTreeReadsIt) {
     for (const auto& base : {kManifest, kPrettyManifest})
         for (const auto& text : one_edit_away(base)) expect_same_manifest(text, "one edit away");
 }
 
-TEST(PlainReader, EveryTextOneEditFromACacheReadsAsTheTreeReadsIt) {
+TEST(PullReader, EveryTextOneEditFromACacheReadsAsTheTreeReadsIt) {
     for (const auto& text : one_edit_away(kCache)) expect_same_cache(text, "one edit away");
 }
 
-TEST(PlainReader, AgreesOnWhatLiesAtTheEdgesOfItsForm) {
+TEST(PullReader, AgreesOnWhatLiesAtTheEdgesOfItsForm) {
     const auto with_file = [](const std::string& path, const std::string& size = "4") {
         return R"({"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[{"path":")" + path +
                R"(","size":)" + size + R"(,"sha256":")" + kSumA + R"("}]})";
@@ -72,7 +111,7 @@ TEST(PlainReader, AgreesOnWhatLiesAtTheEdgesOfItsForm) {
         std::string text;
         const char* why;
     } cases[] = {
-        {with_file("a", "9999999999999999999"), "19 digits, the longest the quick reader reads"},
+        {with_file("a", "9999999999999999999"), "19 digits"},
         {with_file("a", "18446744073709551615"), "20 digits that fit"},
         {with_file("a", "18446744073709551616"), "20 digits that do not"},
         {with_file("a", "0"), "zero"},
@@ -80,6 +119,12 @@ TEST(PlainReader, AgreesOnWhatLiesAtTheEdgesOfItsForm) {
         {with_file("a", "4.0"), "a fraction"},
         {with_file("a", "4e0"), "an exponent"},
         {with_file("a", "-4"), "a minus sign"},
+        {with_file("a", "-0"), "minus zero, named as the integer 0"},
+        {with_file("a", "-9223372036854775808"), "the smallest signed integer"},
+        {with_file("a", "-9223372036854775809"), "below it, a double named as written"},
+        {with_file("a", "1.50E+01"), "a fraction named as written"},
+        {with_file("a", "\"4\""), "a string"},
+        {with_file("a", "[4]"), "an array where a number belongs"},
         {with_extra("1e999"), "a number too large for a double, in a skipped value"},
         {with_extra("-1e999"), "its negative"},
         {with_extra(std::string(400, '9')), "a skipped integer too long for a double"},
@@ -122,7 +167,7 @@ TEST(PlainReader, AgreesOnWhatLiesAtTheEdgesOfItsForm) {
          "a file record key twice"},
         {R"({"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[{"path":"a","size":4,"sha256":")" +
              kSumA + R"("},{"path":"a/b","size":4,"sha256":")" + kSumA + R"("}]})",
-         "the layout rules after a quick read"},
+         "the layout rules after the records read"},
     };
     for (const auto& c : cases) expect_same_manifest(c.text, c.why);
 
