@@ -36,8 +36,7 @@ Result<InstalledGames> parse_installed_games(std::string_view text) {
         if (record && w.empty()) games.insert_or_assign(std::move(name), std::move(game));
         return record;
     });
-    if (!read || !reader.at_end()) return reader.broken();
-    if (!wrong.empty()) return make_error(std::move(wrong));
+    QM_TRY_VOID(json::read_verdict(reader, read, wrong));
     return games;
 }
 

@@ -23,8 +23,7 @@ Result<Settings> parse_settings(std::string_view text) {
                : index == 1 ? reader.text(settings.install_dir, w)
                             : reader.boolean(settings.auto_update, w);
     });
-    if (!read || !reader.at_end()) return reader.broken();
-    if (!wrong.empty()) return make_error(std::move(wrong));
+    QM_TRY_VOID(json::read_verdict(reader, read, wrong));
     return settings;
 }
 

@@ -94,8 +94,7 @@ Result<Manifest> parse_manifest(std::string_view text, const Interrupted& interr
             default: return read_files(reader, manifest.files, w, file_wrong);
         }
     });
-    if (!read || !reader.at_end()) return reader.broken();
-    if (!wrong.empty()) return make_error(std::move(wrong));
+    QM_TRY_VOID(json::read_verdict(reader, read, wrong));
     if (!file_wrong.empty()) return make_error(std::move(file_wrong));
     QM_TRY_VOID(check_release_layout(manifest.files, interrupted));
     return manifest;

@@ -39,8 +39,7 @@ Result<VerifiedCache> parse_verified_cache(std::string_view text) {
                                 : reader.text(verified.sha256, field_wrong);
         });
     });
-    if (!read || !reader.at_end()) return reader.broken();
-    if (!wrong.empty()) return make_error(std::move(wrong));
+    QM_TRY_VOID(json::read_verdict(reader, read, wrong));
     return cache_of(members);
 }
 

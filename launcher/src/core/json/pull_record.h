@@ -10,7 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "base/result.h"
 #include "core/json/pull_reader.h"
 
 namespace qm::json {
@@ -84,6 +86,14 @@ bool read_record(PullReader& reader, const RecordForm& form, std::string& wrong,
         return true;
     }
     return reader.wrong_kind(wrong, "struct " + std::string(form.name));
+}
+
+// The verdict on a text read whole into its record: broken or trailing text outranks the
+// record's own error.
+inline Result<void> read_verdict(PullReader& reader, bool read, std::string& wrong) {
+    if (!read || !reader.at_end()) return reader.broken();
+    if (!wrong.empty()) return make_error(std::move(wrong));
+    return {};
 }
 
 // An object of records by name: `member(key, wrong)` reads the value of each member while
