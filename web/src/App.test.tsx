@@ -9,7 +9,7 @@ import type { Game, InstalledGame, Library, Settings } from './records/types';
 import type { GamePageProps, LibraryViewProps, ProfilePageProps, SignInGateProps, StoreHomeProps } from './screens';
 import { standInProps } from './screens/StandIn';
 import { fakeBackend, type FakeBackend } from './test/fakeBackend';
-import { deferred } from './test/fakeShellBridge';
+import { deferred } from './test/deferred';
 import { cleanup, render } from './test/render';
 
 const A = 'https://api.test';

@@ -1,6 +1,6 @@
 import type { AccountUser } from '../account';
 import type { Actions, Game, Library, ProgressEntry, Settings } from '../records/types';
-import type { OverlayFocus } from '../state/useDownloadQueue';
+import type { OverlayFocus } from '../state/useOverlay';
 import type { LauncherUpdateState } from '../state/useLauncherUpdater';
 import type { View } from '../state/useNavigation';
 

@@ -5,6 +5,7 @@ import { readGames } from '../records/readGames';
 import type { Game, InstalledGame } from '../records/types';
 import { answerOrder } from './answerOrder';
 import { latestSeenOf, versionToast, type CatalogueState, type LatestSeen } from './catalogueRules';
+import { useLatest } from './useLatest';
 
 export const refreshEveryMs = 180_000;
 export const focusRefreshAfterMs = 30_000;
@@ -34,22 +35,21 @@ export function useCatalogue(inputs: CatalogueInputs): Catalogue {
   const { backend } = inputs;
   const [games, setGames] = useState<Game[]>([]);
   const [catalogue, setCatalogue] = useState<CatalogueState>({ state: 'loading' });
-  const latest = useRef(inputs);
-  latest.current = inputs;
+  const latestRef = useLatest(inputs);
   const seen = useRef<LatestSeen>(null);
   const [order] = useState(answerOrder);
   const live = useRef(true);
 
-  const load = useCallback(
+  // The load itself; the state is already "loading" at mount, so only `load` sets it.
+  const fetchList = useCallback(
     (silent: boolean) => {
       const seq = order.begin();
-      if (!silent) setCatalogue({ state: 'loading' });
-      latest.current.onLoad();
+      latestRef.current.onLoad();
       backend.fetchGames().then(
         (answer) => {
           if (!live.current || !order.accept(seq)) return;
           const fresh = readGames(answer);
-          const { installed, autoUpdate, toast } = latest.current;
+          const { installed, autoUpdate, toast } = latestRef.current;
           const text = versionToast(seen.current, fresh, installed, autoUpdate);
           if (text !== null) toast(text);
           seen.current = latestSeenOf(fresh);
@@ -62,21 +62,29 @@ export function useCatalogue(inputs: CatalogueInputs): Catalogue {
         },
       );
     },
-    [backend, order],
+    [backend, order, latestRef],
+  );
+
+  const load = useCallback(
+    (silent: boolean) => {
+      if (!silent) setCatalogue({ state: 'loading' });
+      fetchList(silent);
+    },
+    [fetchList],
   );
 
   useEffect(() => {
     live.current = true;
-    load(false);
+    fetchList(false);
     let clock = Date.now();
     const timer = window.setInterval(() => {
       clock = Date.now();
-      load(true);
+      fetchList(true);
     }, refreshEveryMs);
     const onFocus = () => {
       if (Date.now() - clock < focusRefreshAfterMs) return;
       clock = Date.now();
-      load(true);
+      fetchList(true);
     };
     window.addEventListener('focus', onFocus);
     return () => {
@@ -84,7 +92,7 @@ export function useCatalogue(inputs: CatalogueInputs): Catalogue {
       window.clearInterval(timer);
       window.removeEventListener('focus', onFocus);
     };
-  }, [load]);
+  }, [fetchList]);
 
   return { games, catalogue, load };
 }

@@ -1,14 +1,16 @@
-import { act, StrictMode, useState } from 'react';
+import { act, StrictMode, useMemo, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { saveSession } from '../account';
 import { testEntry, testGame, testInstalled, testReport as report } from '../records/testRecords';
 import type { Game, InstalledGame, ProgressEntry, SyncProgress } from '../records/types';
-import { deferred, type Deferred } from '../test/fakeShellBridge';
+import { deferred, type Deferred } from '../test/deferred';
 import { cleanup, render } from '../test/render';
 import { applyProgress } from './progressEvents';
+import { progressOperations } from './progressOperations';
 import type { ProgressMap } from './queueRules';
 import { useDownloadQueue, type DownloadQueue, type QueueBackend } from './useDownloadQueue';
 import type { LauncherUpdatePhase } from './useLauncherUpdater';
+import { useOverlay, type Overlay } from './useOverlay';
 
 const NOW = 1_800_000_000_000;
 const server = 'https://api.example.com';
@@ -22,6 +24,7 @@ interface Context {
   games: Game[];
   installed: Map<string, InstalledGame>;
   owned: Map<string, true> | null;
+  ownershipAnswered: boolean;
   launcherPhase: LauncherUpdatePhase;
 }
 
@@ -34,11 +37,13 @@ const defaults: Context = {
   games: [],
   installed: new Map(),
   owned: null,
+  ownershipAnswered: true,
   launcherPhase: 'idle',
 };
 
 interface Harness {
   queue: DownloadQueue;
+  overlay: Overlay;
   progress: ProgressMap;
   set(context: Partial<Context>): void;
   emit(report: SyncProgress): void;
@@ -78,7 +83,10 @@ function mount(before: ProgressEntry[], context: Partial<Context>, refusals: Rec
   function Probe() {
     const [ctx, setCtx] = useState<Context>({ ...defaults, ...context });
     const [progress, setProgress] = useState<ProgressMap>(() => new Map(before.map((e) => [e.gameId, e])));
-    h.queue = useDownloadQueue({ ...ctx, backend, progress, setProgress, toast: (text) => sent.push(`toast ${text}`) });
+    const operations = useMemo(() => progressOperations(setProgress), []);
+    const overlay = useOverlay(progress, []);
+    h.queue = useDownloadQueue({ ...ctx, backend, progress, operations, overlay, toast: (text) => sent.push(`toast ${text}`) });
+    h.overlay = overlay;
     h.progress = progress;
     h.set = (next) => setCtx((old) => ({ ...old, ...next }));
     h.emit = (report) => setProgress((prev) => applyProgress(prev, report));
@@ -493,7 +501,7 @@ describe('the download queue', () => {
     expect([...h.progress.values()].map(summary)).toEqual(row.after);
     expect(h.sent).toEqual(row.sent);
     if (row.overlay !== undefined) {
-      const focus = h.queue.overlay;
+      const focus = h.overlay.focus;
       const shown = focus ? `${focus.gameId} ${focus.kind}${focus.fromVersion ? ` from ${focus.fromVersion}` : ''}` : 'none';
       expect(shown).toBe(row.overlay);
     }

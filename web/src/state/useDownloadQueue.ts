@@ -1,32 +1,17 @@
-import { useCallback, useEffect, useRef, useState, type Dispatch, type SetStateAction } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { sessionToken } from '../account';
 import type { Backend } from '../bridge/Backend';
 import { errorText } from '../bridge/errorText';
 import { isActivePhase } from '../records/gameState';
 import { readDownloadBytes } from '../records/readUpdateSize';
 import type { Actions, Game, InstalledGame } from '../records/types';
-import {
-  automaticUpdates,
-  dequeueEntry,
-  enqueueEntry,
-  nextToStart,
-  outdatedGames,
-  removeEntry,
-  sizeRequests,
-  startEntry,
-  titleOf,
-  type ProgressMap,
-} from './queueRules';
+import type { ProgressOperations } from './progressOperations';
+import { automaticUpdates, nextToStart, outdatedGames, sizeRequests, titleOf, type ProgressMap } from './queueRules';
+import { useLatest } from './useLatest';
 import type { LauncherUpdatePhase } from './useLauncherUpdater';
+import type { Overlay } from './useOverlay';
 
 export type QueueBackend = Pick<Backend, 'startSync' | 'pauseSync' | 'cancelSync' | 'updateSize'>;
-
-export interface OverlayFocus {
-  gameId: string;
-  kind: 'install' | 'update' | 'repair';
-  fromVersion?: string;
-  startedAt: number;
-}
 
 export interface QueueInputs {
   backend: QueueBackend;
@@ -39,8 +24,12 @@ export interface QueueInputs {
   games: readonly Game[];
   installed: ReadonlyMap<string, InstalledGame>;
   owned: ReadonlyMap<string, true> | null;
+  // The signed-in account's first ownership answer (a list or a failure) has arrived. Until
+  // then the page neither queues nor sizes updates by itself: unknown would count as owned.
+  ownershipAnswered: boolean;
   progress: ProgressMap;
-  setProgress: Dispatch<SetStateAction<ProgressMap>>;
+  operations: ProgressOperations;
+  overlay: Pick<Overlay, 'open' | 'closeFor'>;
   launcherPhase: LauncherUpdatePhase;
   toast(text: string): void;
 }
@@ -53,8 +42,6 @@ export interface DownloadQueue
   keepDownload(): void;
   // Pauses every running sync: the launcher's own install is about to restart it.
   pauseActive(): void;
-  overlay: OverlayFocus | null;
-  setOverlay: Dispatch<SetStateAction<OverlayFocus | null>>;
   cancelTarget: string | null;
   updateSizes: ReadonlyMap<string, number>;
 }
@@ -62,15 +49,19 @@ export interface DownloadQueue
 /**
  * The page's own download queue: one sync at a time in enqueue order while someone is
  * signed in, the user's queue actions, automatic updates and the sizes of pending updates.
- * The progress map belongs to the caller; every change here is made from its latest value.
+ * The progress map and the install overlay belong to the caller; the queue changes them only
+ * through their operations.
  */
 export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
-  const { backend, setProgress, progress } = inputs;
-  const latest = useRef(inputs);
-  latest.current = inputs;
+  const { backend, operations, progress, overlay } = inputs;
+  const latestRef = useLatest(inputs);
 
-  const [overlay, setOverlay] = useState<OverlayFocus | null>(null);
-  const [cancelTarget, setCancelTarget] = useState<string | null>(null);
+  const [target, setCancelTarget] = useState<string | null>(null);
+  // The cancel dialog closes by itself once there is nothing left to cancel.
+  const targetEntry = target === null ? undefined : progress.get(target);
+  const cancelGone = target !== null && (!targetEntry || targetEntry.phase === 'installing');
+  if (cancelGone) setCancelTarget(null);
+  const cancelTarget = cancelGone ? null : target;
   const [updateSizes, setUpdateSizes] = useState<ReadonlyMap<string, number>>(() => new Map());
   const autoKeys = useRef(new Set<string>());
   const sizeKeys = useRef(new Map<string, string>());
@@ -79,52 +70,45 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
   // The game whose start this page asked for and whose "preparing" entry no render shows yet.
   const starting = useRef<string | null>(null);
 
-  const token = () => sessionToken(latest.current.serverUrl);
+  const token = useCallback(() => sessionToken(latestRef.current.serverUrl), [latestRef]);
 
   const enqueue = useCallback(
-    (game: Game, verify: boolean) => {
-      const full = verify || repairs.current.has(game.id);
-      const now = Date.now();
-      setProgress((prev) => enqueueEntry(prev, game.id, full, now));
-    },
-    [setProgress],
+    (game: Game, verify: boolean) => operations.markQueued(game.id, verify || repairs.current.has(game.id)),
+    [operations],
   );
 
   const install = useCallback(
     (game: Game) => {
       enqueue(game, false);
-      const installed = latest.current.installed.get(game.id);
+      const installed = latestRef.current.installed.get(game.id);
       const startedAt = Date.now();
       if (repairs.current.has(game.id)) {
         // Trying an unfinished repair again is still a repair.
-        setOverlay({ gameId: game.id, kind: 'repair', startedAt });
+        overlay.open({ gameId: game.id, kind: 'repair', startedAt });
       } else if (installed) {
         const kind = installed.version !== game.latestVersion ? 'update' : 'install';
-        setOverlay({ gameId: game.id, kind, fromVersion: installed.version, startedAt });
+        overlay.open({ gameId: game.id, kind, fromVersion: installed.version, startedAt });
       } else {
-        setOverlay({ gameId: game.id, kind: 'install', startedAt });
+        overlay.open({ gameId: game.id, kind: 'install', startedAt });
       }
     },
-    [enqueue],
+    [enqueue, latestRef, overlay],
   );
 
   const repair = useCallback(
     (game: Game) => {
       repairs.current.add(game.id);
       enqueue(game, true);
-      setOverlay({ gameId: game.id, kind: 'repair', startedAt: Date.now() });
+      overlay.open({ gameId: game.id, kind: 'repair', startedAt: Date.now() });
     },
-    [enqueue],
+    [enqueue, overlay],
   );
 
   const updateAll = useCallback(() => {
-    for (const { game } of outdatedGames(latest.current, false)) enqueue(game, false);
-  }, [enqueue]);
+    for (const { game } of outdatedGames(latestRef.current, false)) enqueue(game, false);
+  }, [enqueue, latestRef]);
 
-  const dequeue = useCallback(
-    (gameId: string) => setProgress((prev) => dequeueEntry(prev, gameId)),
-    [setProgress],
-  );
+  const dequeue = operations.dequeue;
 
   const pause = useCallback(
     (gameId: string) => void backend.pauseSync(gameId).catch(() => {}),
@@ -137,35 +121,28 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
   const confirmCancel = useCallback(
     (gameId: string) => {
       setCancelTarget(null);
-      const entry = latest.current.progress.get(gameId);
+      const entry = latestRef.current.progress.get(gameId);
       if (entry) {
         if (entry.phase === 'queued' && entry.doneBytes <= 0) {
           dequeue(gameId);
         } else {
-          backend.cancelSync(gameId).catch((error: unknown) => latest.current.toast(errorText(error)));
+          backend.cancelSync(gameId).catch((error: unknown) => latestRef.current.toast(errorText(error)));
         }
       }
-      setOverlay((focus) => (focus?.gameId === gameId ? null : focus));
+      overlay.closeFor(gameId);
     },
-    [backend, dequeue],
+    [backend, dequeue, latestRef, overlay],
   );
 
   const pauseActive = useCallback(() => {
-    for (const entry of latest.current.progress.values()) if (isActivePhase(entry)) pause(entry.gameId);
-  }, [pause]);
+    for (const entry of latestRef.current.progress.values()) if (isActivePhase(entry)) pause(entry.gameId);
+  }, [pause, latestRef]);
 
   // A repair is finished once its game's entry has left the map (done, cancelled, or taken
   // out of the queue before it began).
   useEffect(() => {
     for (const gameId of repairs.current) if (!progress.has(gameId)) repairs.current.delete(gameId);
   }, [progress]);
-
-  // The cancel dialog closes by itself once there is nothing left to cancel.
-  useEffect(() => {
-    if (cancelTarget === null) return;
-    const entry = progress.get(cancelTarget);
-    if (!entry || entry.phase === 'installing') setCancelTarget(null);
-  }, [cancelTarget, progress]);
 
   // The runner.
   const { signedIn, launcherPhase, games, installed } = inputs;
@@ -179,26 +156,26 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
     if (!next) return;
     const title = titleOf(next.gameId, games, installed);
     starting.current = next.gameId;
-    setProgress((prev) => startEntry(prev, next.gameId));
+    operations.markStarting(next.gameId);
     backend.startSync(next.gameId, title, { token: token(), verify: next.verify }).catch((error: unknown) => {
-      setProgress((prev) => removeEntry(prev, next.gameId));
-      latest.current.toast(errorText(error));
+      operations.dropEntry(next.gameId);
+      latestRef.current.toast(errorText(error));
     });
-  }, [backend, setProgress, signedIn, launcherPhase, progress, games, installed]);
+  }, [backend, operations, token, latestRef, signedIn, launcherPhase, progress, games, installed]);
 
   // Automatic updates.
-  const { autoUpdate, catalogueReady, installedLoaded, owned } = inputs;
+  const { autoUpdate, catalogueReady, installedLoaded, owned, ownershipAnswered } = inputs;
   useEffect(() => {
-    if (!autoUpdate || !signedIn || !catalogueReady || !installedLoaded) return;
+    if (!autoUpdate || !signedIn || !ownershipAnswered || !catalogueReady || !installedLoaded) return;
     for (const { game, key } of automaticUpdates({ games, installed, owned }, progress, autoKeys.current)) {
       autoKeys.current.add(key);
       enqueue(game, false);
     }
-  }, [autoUpdate, signedIn, catalogueReady, installedLoaded, installed, games, progress, owned, enqueue]);
+  }, [autoUpdate, signedIn, ownershipAnswered, catalogueReady, installedLoaded, installed, games, progress, owned, enqueue]);
 
   // Update sizes: one request per version pair; only the answer for the current pair counts.
   useEffect(() => {
-    if (!signedIn) return;
+    if (!signedIn || !ownershipAnswered) return;
     for (const { gameId, key } of sizeRequests({ games, installed, owned }, sizeKeys.current)) {
       sizeKeys.current.set(gameId, key);
       setUpdateSizes((sizes) => withoutKey(sizes, gameId));
@@ -211,7 +188,7 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
         () => {},
       );
     }
-  }, [backend, signedIn, installed, games, owned]);
+  }, [backend, token, signedIn, ownershipAnswered, installed, games, owned]);
 
   return {
     enqueue,
@@ -224,8 +201,6 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
     confirmCancel,
     keepDownload,
     pauseActive,
-    overlay,
-    setOverlay,
     cancelTarget,
     updateSizes,
   };

@@ -1,9 +1,10 @@
-import { useCallback, useMemo, useRef } from 'react';
+import { useCallback, useMemo } from 'react';
 import { fetchProviders, sessionToken } from '../account';
 import type { Backend } from '../bridge/Backend';
 import { errorText } from '../bridge/errorText';
 import { translate } from '../i18n';
 import type { Actions, Game } from '../records/types';
+import { useLatest } from './useLatest';
 
 export interface GameActionInputs {
   backend: Pick<Backend, 'uninstall' | 'launch' | 'openUrl'>;
@@ -20,41 +21,40 @@ export interface GameActions extends Pick<Actions, 'uninstall' | 'launch' | 'buy
 /** The actions that leave the queue alone: removing, starting and buying a game, and the
  *  website's pages. Each failure is toasted as its text. */
 export function useGameActions(inputs: GameActionInputs): GameActions {
-  const latest = useRef(inputs);
-  latest.current = inputs;
-  const fail = useCallback((error: unknown) => latest.current.toast(errorText(error)), []);
+  const latestRef = useLatest(inputs);
+  const fail = useCallback((error: unknown) => latestRef.current.toast(errorText(error)), [latestRef]);
 
   // The website's address comes from the API server, checked; pages are appended to it, so
   // a website living under a path keeps it.
   const openOnSite = useCallback(
     (page: string) => {
-      const { serverUrl, backend } = latest.current;
+      const { serverUrl, backend } = latestRef.current;
       if (!serverUrl) return;
       fetchProviders(serverUrl)
         .then(({ siteUrl }) => backend.openUrl(`${siteUrl}/${page}`))
         .catch(fail);
     },
-    [fail],
+    [fail, latestRef],
   );
 
   const uninstall = useCallback(
-      (game: Game) => {
-        const { backend, reloadInstalled, toast } = latest.current;
-        backend
-          .uninstall(game.id)
-          .then(() => reloadInstalled())
-          .then(() => toast(translate('app.uninstalled', { title: game.title })))
-          .catch(fail);
-      },
-    [fail],
+    (game: Game) => {
+      const { backend, reloadInstalled, toast } = latestRef.current;
+      backend
+        .uninstall(game.id)
+        .then(() => reloadInstalled())
+        .then(() => toast(translate('app.uninstalled', { title: game.title })))
+        .catch(fail);
+    },
+    [fail, latestRef],
   );
   // The token goes only to the server that issued it.
   const launch = useCallback(
-      (game: Game) => {
-        const { backend, serverUrl } = latest.current;
-        backend.launch(game.id, serverUrl ? sessionToken(serverUrl) : null).catch(fail);
-      },
-    [fail],
+    (game: Game) => {
+      const { backend, serverUrl } = latestRef.current;
+      backend.launch(game.id, serverUrl ? sessionToken(serverUrl) : null).catch(fail);
+    },
+    [fail, latestRef],
   );
   const buy = useCallback(
     (game: Game) => openOnSite(`checkout.html?game=${encodeURIComponent(game.id)}`),

@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ShellBackend } from '../bridge/ShellBackend';
-import { testEntry, testGame, testInstalled, testReport as report } from '../records/testRecords';
+import { testGame, testInstalled, testReport as report } from '../records/testRecords';
 import type { SyncProgress } from '../records/types';
 import { fakeShellBridge, type FakeShellBridge } from '../test/fakeShellBridge';
 import { cleanup, renderHook } from '../test/render';
@@ -54,7 +54,7 @@ describe('progress reports', () => {
   it('keeps every report that arrives between two renders, each replacing its entry whole', async () => {
     const p = start();
     await settle();
-    act(() => p.now().setProgress(new Map([['a', testEntry('queued', { gameId: 'a', queuedAt: 1, verify: true })]])));
+    act(() => p.now().operations.markQueued('a', true));
     await emit(report('a', 'preparing'), report('b', 'downloading', { doneBytes: 4, totalBytes: 8 }), report('a', 'downloading'));
     expect([...p.now().progress.values()]).toEqual([report('a', 'downloading', { code: null, outcome: null }), report('b', 'downloading', { doneBytes: 4, totalBytes: 8, code: null, outcome: null })]);
   });
@@ -123,7 +123,7 @@ describe('progress reports', () => {
   ])('$why', async (row) => {
     const p = start();
     await settle();
-    act(() => p.now().setProgress(new Map([['a', testEntry('queued', { gameId: 'a', queuedAt: 1 })]])));
+    act(() => p.now().operations.markQueued('a', false));
     await emit(...row.reports);
     expect([...p.now().progress.values()].map((e) => `${e.gameId} ${e.phase}`)).toEqual(row.after);
     expect(sent).toEqual(row.sent);

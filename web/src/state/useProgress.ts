@@ -1,11 +1,13 @@
-import { useEffect, useRef, useState, type Dispatch, type SetStateAction } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import type { Backend, Unsubscribe } from '../bridge/Backend';
 import { translate } from '../i18n';
 import { readProgress } from '../records/readProgress';
 import { completionText } from '../records/statusText';
 import type { CompletionEntry, Game, InstalledGame } from '../records/types';
 import { addCompletion, applyProgress, sampleSpeed, type SpeedHistory } from './progressEvents';
+import { progressOperations, type ProgressOperations } from './progressOperations';
 import { titleOf, type ProgressMap } from './queueRules';
+import { useLatest } from './useLatest';
 
 export const speedSampleMs = 1_000;
 
@@ -24,7 +26,8 @@ export interface ProgressInputs {
 
 export interface Progress {
   progress: ProgressMap;
-  setProgress: Dispatch<SetStateAction<ProgressMap>>;
+  // The queue's changes to the map, each made from its latest value.
+  operations: ProgressOperations;
   completed: CompletionEntry[];
   speedHistory: number[];
 }
@@ -38,10 +41,9 @@ export function useProgress(inputs: ProgressInputs): Progress {
   const [progress, setProgress] = useState<ProgressMap>(() => new Map());
   const [completed, setCompleted] = useState<CompletionEntry[]>([]);
   const [speed, setSpeed] = useState<SpeedHistory>({ gameId: null, samples: [] });
-  const latest = useRef(inputs);
-  latest.current = inputs;
-  const latestProgress = useRef(progress);
-  latestProgress.current = progress;
+  const latest = useLatest(inputs);
+  const latestProgress = useLatest(progress);
+  const operations = useMemo(() => progressOperations(setProgress), []);
   const { backend } = inputs;
 
   useEffect(() => {
@@ -83,14 +85,14 @@ export function useProgress(inputs: ProgressInputs): Progress {
       live = false;
       if (stop) end(stop);
     };
-  }, [backend]);
+  }, [backend, latest]);
 
   useEffect(() => {
     const timer = window.setInterval(() => setSpeed((prev) => sampleSpeed(prev, latestProgress.current)), speedSampleMs);
     return () => window.clearInterval(timer);
-  }, []);
+  }, [latestProgress]);
 
-  return { progress, setProgress, completed, speedHistory: speed.samples };
+  return { progress, operations, completed, speedHistory: speed.samples };
 }
 
 // The shell's unsubscribe answers a promise; its failure leaves nothing to do.

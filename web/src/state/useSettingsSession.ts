@@ -33,32 +33,45 @@ export function useSettingsSession(backend: Pick<Backend, 'getSettings'>): Setti
   const loadSeq = useRef(0);
   const live = useRef(true);
 
-  const loadSettings = useCallback(() => {
+  // The settings' server address as last adopted; the session belongs to it.
+  const serverRef = useRef<string | undefined>(undefined);
+  const adoptSettings = useCallback((next: Settings) => {
+    setSettings(next);
+    if (next.serverUrl === serverRef.current) return;
+    serverRef.current = next.serverUrl;
+    // A new address: its stored user at once, until its session check answers.
+    setSession((prev) => ({ ...prev, account: storedUser(next.serverUrl) }));
+  }, []);
+
+  const requestSettings = useCallback(() => {
     const seq = ++loadSeq.current;
-    setSettingsError('');
     backend.getSettings().then(
       (answer) => {
-        if (live.current && seq === loadSeq.current) setSettings(answer);
+        if (live.current && seq === loadSeq.current) adoptSettings(answer);
       },
       (error: unknown) => {
         if (live.current && seq === loadSeq.current) setSettingsError(errorText(error));
       },
     );
-  }, [backend]);
+  }, [backend, adoptSettings]);
+
+  const retrySettings = useCallback(() => {
+    setSettingsError('');
+    requestSettings();
+  }, [requestSettings]);
 
   useEffect(() => {
     live.current = true;
-    loadSettings();
+    requestSettings();
     return () => {
       live.current = false;
     };
-  }, [loadSettings]);
+  }, [requestSettings]);
 
   const serverUrl = settings?.serverUrl;
   useEffect(() => {
     if (serverUrl === undefined) return;
     let current = true;
-    setSession((prev) => ({ ...prev, account: storedUser(serverUrl) }));
     void refreshSession(serverUrl).then((answer) => {
       // An answer for an address no longer in use, or after take-down, says nothing now.
       if (!current) return;
@@ -70,20 +83,17 @@ export function useSettingsSession(backend: Pick<Backend, 'getSettings'>): Setti
     };
   }, [serverUrl]);
 
-  const latestServer = useRef(serverUrl);
-  latestServer.current = serverUrl;
-
   return {
     settings,
     settingsError,
-    retrySettings: loadSettings,
-    replaceSettings: setSettings,
+    retrySettings,
+    replaceSettings: adoptSettings,
     account: session.account,
     sessionAnswered,
     notice: session.notice,
     signedIn: useCallback((user: AccountUser) => setSession({ account: user, notice: '' }), []),
     signOut: useCallback(() => {
-      void tellSignOut(latestServer.current ?? '');
+      void tellSignOut(serverRef.current ?? '');
       setSession((prev) => ({ ...prev, account: null }));
     }, []),
     sessionEnded: useCallback((notice: string) => setSession({ account: null, notice }), []),

@@ -1,10 +1,11 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { fetchProviders } from '../account';
 import type { Backend } from '../bridge/Backend';
 import { useLanguage } from '../i18n';
 import type { Game } from '../records/types';
 import { parseSiteCatalog } from '../site/parseSiteCatalog';
 import { answerOrder } from './answerOrder';
+import { useLatest } from './useLatest';
 
 interface SiteSource {
   source: string;
@@ -21,12 +22,11 @@ export interface Website {
 /** The studio website's catalogue, read from the address the API server names for it. */
 export function useWebsite(backend: Pick<Backend, 'fetchSiteCatalog'>, serverUrl: string | undefined): Website {
   const [site, setSite] = useState<SiteSource | null>(null);
-  const latestServer = useRef(serverUrl);
-  latestServer.current = serverUrl;
+  const serverRef = useLatest(serverUrl);
   const [order] = useState(answerOrder);
 
   const load = useCallback(() => {
-    const base = latestServer.current;
+    const base = serverRef.current;
     if (!base) return;
     const seq = order.begin();
     fetchProviders(base)
@@ -37,17 +37,18 @@ export function useWebsite(backend: Pick<Backend, 'fetchSiteCatalog'>, serverUrl
         },
         () => {},
       );
-  }, [backend, order]);
+  }, [backend, order, serverRef]);
 
   useEffect(() => {
     if (serverUrl) load();
   }, [serverUrl, load]);
 
   const language = useLanguage();
-  const siteGames = useMemo(
-    () => (site ? parseSiteCatalog(site.source, site.siteUrl) : []),
-    // The release texts are written in the display language.
-    [site, language],
-  );
+  // The release texts are written in the display language, which the parser reads itself.
+  const siteGames = useMemo(() => parsedIn(language, site), [site, language]);
   return { siteGames, load };
+}
+
+function parsedIn(_language: string, site: SiteSource | null): Game[] {
+  return site ? parseSiteCatalog(site.source, site.siteUrl) : [];
 }
