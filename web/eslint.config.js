@@ -20,6 +20,12 @@ export default tseslint.config(
     },
   },
   {
+    // Web addresses are cleaned of C0 control characters as browsers clean them, so this
+    // pattern matches control characters on purpose.
+    files: ['src/bridge/webAddress.ts'],
+    rules: { 'no-control-regex': 'off' },
+  },
+  {
     files: ['*.config.{ts,js}'],
     languageOptions: { globals: { ...globals.node } },
   },
