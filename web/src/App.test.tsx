@@ -12,6 +12,9 @@ import { fakeBackend, type FakeBackend } from './test/fakeBackend';
 import { deferred } from './test/deferred';
 import { cleanup, render } from './test/render';
 
+// The root's rows hold whichever screens are built: every screen is its stand-in here.
+vi.mock('./screens', async () => (await import('./screens/StandIn')).standInScreens);
+
 const A = 'https://api.test';
 const B = 'https://other.test';
 const player = readAccountUser({ id: 'u1', username: 'player' })!;

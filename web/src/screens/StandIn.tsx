@@ -1,5 +1,19 @@
 import { useEffect } from 'react';
-import type { SplashScreenProps } from './props';
+import type {
+  CancelDialogProps,
+  DownloadDockProps,
+  DownloadsPageProps,
+  GamePageProps,
+  InstallScreenProps,
+  LibraryViewProps,
+  NavRailProps,
+  ProfilePageProps,
+  SettingsPageProps,
+  SignInGateProps,
+  SplashScreenProps,
+  StoreHomeProps,
+  TitleBarProps,
+} from './props';
 
 // Screens not built yet: each shows its name and offers its callbacks as buttons, and keeps
 // the properties it was last given so that a test can drive the rest.
@@ -37,3 +51,21 @@ export function SplashStandIn(props: SplashScreenProps) {
   useEffect(() => onDone(), [onDone]);
   return <StandIn name="SplashScreen" props={props} />;
 }
+
+// Every screen as a stand-in, for tests of the root that must not depend on which screens
+// are built (they replace the screens module with this).
+export const standInScreens = {
+  SplashScreen: SplashStandIn,
+  SignInGate: standIn<SignInGateProps>('SignInGate'),
+  TitleBar: standIn<TitleBarProps>('TitleBar'),
+  NavRail: standIn<NavRailProps>('NavRail'),
+  StoreHome: standIn<StoreHomeProps>('StoreHome'),
+  GamePage: standIn<GamePageProps>('GamePage'),
+  LibraryView: standIn<LibraryViewProps>('LibraryView'),
+  DownloadsPage: standIn<DownloadsPageProps>('DownloadsPage'),
+  ProfilePage: standIn<ProfilePageProps>('ProfilePage'),
+  SettingsPage: standIn<SettingsPageProps>('SettingsPage'),
+  DownloadDock: standIn<DownloadDockProps>('DownloadDock'),
+  InstallScreen: standIn<InstallScreenProps>('InstallScreen'),
+  CancelDialog: standIn<CancelDialogProps>('CancelDialog'),
+};
