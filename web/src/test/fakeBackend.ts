@@ -52,6 +52,6 @@ export function fakeBackend(settings: Settings, answers: Answers = {}): FakeBack
     pickFolder: async () => null,
     minimize: () => {},
     toggleMaximize: () => {},
-    close: () => {},
+    close: () => void log.push('close'),
   };
 }

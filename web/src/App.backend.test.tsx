@@ -1,0 +1,35 @@
+import { act } from 'react';
+import { afterEach, expect, it, vi } from 'vitest';
+import { App } from './App';
+import { fakeFetch } from './account/fakeFetch';
+import { fakeBackend } from './test/fakeBackend';
+import { cleanup, render } from './test/render';
+
+// A title bar that closes the window through the backend the root was given.
+vi.mock('./screens', async () => {
+  const { standInScreens } = await import('./screens/StandIn');
+  const { useBackend } = await import('./state/useBackend');
+  function TitleBar() {
+    const backend = useBackend();
+    return (
+      <button type="button" className="close" onClick={() => backend.close()}>
+        Close
+      </button>
+    );
+  }
+  return { ...standInScreens, TitleBar };
+});
+
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+});
+
+it("a screen reaches the root's backend through useBackend", async () => {
+  fakeFetch({ '/api/auth/providers': { status: 503 } });
+  const backend = fakeBackend({ serverUrl: 'https://api.test', installDir: '/games', autoUpdate: false });
+  const view = render(<App backend={backend} />);
+  await act(async () => {});
+  act(() => (view.container.querySelector('button.close') as HTMLButtonElement).click());
+  expect(backend.log).toContain('close');
+});
