@@ -5,8 +5,9 @@ import { saveSession } from './account';
 import { fakeFetch, type FakeAnswer } from './account/fakeFetch';
 import { readAccountUser } from './records/readAccountUser';
 import { testGame, testInstalled, testReport as report } from './records/testRecords';
-import type { Game, InstalledGame, Library, Settings } from './records/types';
-import type { GamePageProps, LibraryViewProps, ProfilePageProps, SignInGateProps, StoreHomeProps } from './screens';
+import type { Game, InstalledGame, Library, Settings, SyncProgress } from './records/types';
+import type { GamePageProps, LibraryViewProps, NavRailProps, ProfilePageProps, SignInGateProps, StoreHomeProps } from './screens';
+import type { View } from './state/useNavigation';
 import { standInProps } from './screens/StandIn';
 import { fakeBackend, type FakeBackend } from './test/fakeBackend';
 import { deferred } from './test/deferred';
@@ -63,11 +64,21 @@ interface Setup {
   games?: Game[] | (() => Promise<unknown[]>);
   server?: Record<string, FakeAnswer | FakeAnswer[]>;
   answers?: Parameters<typeof fakeBackend>[1];
+  // The ownership requests reach the server only once this settles.
+  ownershipHeld?: Promise<void>;
 }
 
 async function start(setup: Setup = {}): Promise<Started> {
   if (setup.signedIn !== false) storeSession();
   const server = fakeFetch({ ...serverDefaults, ...setup.server });
+  const held = setup.ownershipHeld;
+  if (held) {
+    const scripted = globalThis.fetch;
+    vi.stubGlobal('fetch', async (input: string, init?: RequestInit) => {
+      if (new URL(input).pathname === '/api/me/games') await held;
+      return scripted(input, init);
+    });
+  }
   const games = setup.games;
   const backend = fakeBackend(settingsOf(setup.settings), {
     getInstalled: async () => setup.installed ?? [],
@@ -416,6 +427,71 @@ describe('the session', () => {
   });
 });
 
+describe('the counts and the dock', () => {
+  const rail = (page: Started) => page.props<NavRailProps>('NavRail');
+
+  it.each([
+    { why: 'a download counts; the game queued behind it, a pause and a failure do not', reports: ['a downloading', 'b paused', 'c error'], queue: true, count: 1 },
+    { why: 'preparing and installing count; the game queued behind them does not', reports: ['a preparing', 'b installing'], queue: true, count: 2 },
+    { why: 'a pause and a failure alone count for nothing', reports: ['a paused', 'b error'], queue: false, count: 0 },
+  ])('active downloads: $why', async ({ reports, queue, count }) => {
+    const page = await start({ games: ['a', 'b', 'c', 'q'].map((id) => testGame(id)) });
+    for (const line of reports) {
+      const [id, phase] = line.split(' ') as [string, SyncProgress['phase']];
+      act(() => page.backend.emit(report(id, phase)));
+    }
+    if (queue) act(() => page.props<StoreHomeProps>('StoreHome').actions.install(testGame('q')));
+    await settle();
+    if (queue) expect(page.library().progress.get('q')?.phase).toBe('queued');
+    expect(rail(page).nav.activeDownloads).toBe(count);
+  });
+
+  it('updates: installed games behind their server version, owned or not', async () => {
+    const page = await start({
+      games: [testGame('a', { latestVersion: '2.0.0' }), testGame('b', { latestVersion: '2.0.0' }), testGame('c', { latestVersion: '1.0.0' })],
+      installed: [testInstalled('a', '1.0.0'), testInstalled('b', '1.0.0'), testInstalled('c', '1.0.0'), testInstalled('gone', '1.0.0')],
+      server: { '/api/me/games': { status: 200, body: { admin: false, owned: ['a'] } } },
+    });
+    expect(page.library().owned && [...page.library().owned!.keys()]).toEqual(['a']);
+    expect(rail(page).nav.updates).toBe(2);
+  });
+
+  it.each(['store', 'library', 'downloads', 'profile', 'settings'])('the dock in the %s view', async (view) => {
+    const page = await start({ games: [testGame('a')] });
+    act(() => rail(page).nav.onChange(view as View));
+    expect(page.screens().includes('DownloadDock')).toBe(view !== 'downloads');
+  });
+});
+
+describe('automatic updates and update sizes for a new sign-in', () => {
+  const games = [testGame('a', { latestVersion: '2.0.0' }), testGame('b', { latestVersion: '2.0.0' })];
+  const installed = [testInstalled('a', '1.0.0'), testInstalled('b', '1.0.0')];
+  const asked = (page: Started) => page.backend.log.filter((l) => /^(start_sync|update_size) /.test(l)).sort();
+
+  it.each([
+    { why: 'a list without the games: none before it, none after', answer: { status: 200, body: { admin: false, owned: [] } }, after: [] },
+    {
+      why: 'a failure: unknown counts as owned again, so both start after it',
+      answer: { status: 503, body: {} },
+      after: ['start_sync a token=tok verify=false', 'update_size a token=tok', 'update_size b token=tok'],
+    },
+  ])('wait for the first ownership answer; $why', async ({ answer, after }) => {
+    const held = deferred<void>();
+    const page = await start({
+      settings: { autoUpdate: true },
+      games,
+      installed,
+      server: { '/api/me/games': answer },
+      ownershipHeld: held.promise,
+    });
+    expect(page.library().games.map((g) => g.id)).toEqual(['a', 'b']);
+    expect(asked(page)).toEqual([]);
+    await act(async () => held.resolve());
+    await settle();
+    expect(asked(page)).toEqual(after);
+  });
+});
+
 describe('the actions', () => {
   const actions = (page: Started) => page.props<StoreHomeProps>('StoreHome').actions;
 
@@ -503,6 +579,18 @@ describe('the install overlay and the cancel dialog', () => {
     await settle();
     expect(page.toast()).toBe('Alpha is already syncing');
     expect(overlay(page)).toBeNull();
+  });
+
+  it('takes no completion made before it opened as its "done" message', async () => {
+    const page = await start({ games: [testGame('a', { title: 'Alpha' })] });
+    act(() => page.backend.emit(report('a', 'done', { outcome: { kind: 'installed', version: '1.0.3', changed: 1, bytes: 1 } })));
+    await settle();
+    expect(page.library().completed.map((c) => c.gameId)).toEqual(['a']);
+    await advance(1_000);
+    act(() => page.props<StoreHomeProps>('StoreHome').actions.repair(testGame('a')));
+    await settle();
+    expect(overlay(page)?.focus).toMatchObject({ gameId: 'a', kind: 'repair' });
+    expect(overlay(page)?.doneMessage).toBeUndefined();
   });
 
   it('resumes a paused repair from the overlay as a repair', async () => {
