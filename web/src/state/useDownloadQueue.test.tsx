@@ -352,6 +352,14 @@ const rows: Row[] = [
     sent: ['update_size a token=tok', startA],
   },
   {
+    why: 'automatic updates and sizes wait for the first ownership answer of the account',
+    before: [],
+    context: { ...withA, autoUpdate: true, ownershipAnswered: false, installed: installedMap(testInstalled('a', '1.0.1')) },
+    steps: [(h) => h.set({ games: [a, b] })],
+    after: [],
+    sent: [],
+  },
+  {
     why: 'with ownership known, a game not owned gets neither an automatic update nor a size',
     before: [],
     context: {

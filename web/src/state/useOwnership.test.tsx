@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { saveSession, type AccountUser } from '../account';
 import { fakeFetch, type FakeAnswer } from '../account/fakeFetch';
 import { testGame } from '../records/testRecords';
-import { deferred } from '../test/fakeShellBridge';
+import { deferred } from '../test/deferred';
 import { cleanup, renderHook } from '../test/render';
 import { useOwnership, type OwnershipInputs, type OwnershipState } from './useOwnership';
 
@@ -69,6 +69,42 @@ describe('ownership answers', () => {
     await settle();
     expect(server.sent).toHaveLength(0);
     expect(p.now().owned).toBeNull();
+  });
+});
+
+describe('the first answer for the account signed in', () => {
+  it.each<{ why: string; answer: FakeAnswer; owned: string[] | null }>([
+    { why: 'a list', answer: owns('a'), owned: ['a'] },
+    { why: 'a failure, which leaves ownership unknown', answer: { status: 503, body: {} }, owned: null },
+    { why: 'a network failure', answer: { network: true }, owned: null },
+  ])('is $why', async ({ answer, owned }) => {
+    signIn();
+    fakeFetch({ '/api/me/games': answer });
+    const held = deferred<void>();
+    const inner = vi.mocked(fetch).getMockImplementation()!;
+    vi.mocked(fetch).mockImplementation(async (...args) => {
+      await held.promise;
+      return inner(...args);
+    });
+    const p = start(signedIn);
+    await settle();
+    expect([p.now().answered, p.now().owned]).toEqual([false, null]);
+    await act(async () => held.resolve());
+    expect([p.now().answered, ownedIds(p.now())]).toEqual([true, owned]);
+  });
+
+  it('is awaited again for the next account, whose ownership starts unknown', async () => {
+    signIn();
+    fakeFetch({ '/api/me/games': owns('a') });
+    const p = start(signedIn);
+    await settle();
+    expect([p.now().answered, ownedIds(p.now())]).toEqual([true, ['a']]);
+    const next = deferred<Response>();
+    vi.mocked(fetch).mockImplementationOnce(() => next.promise);
+    p.change({ accountId: 'u2' });
+    expect([p.now().answered, p.now().owned, p.now().admin]).toEqual([false, null, false]);
+    await act(async () => next.resolve(body('b')));
+    expect([p.now().answered, ownedIds(p.now())]).toEqual([true, ['b']]);
   });
 });
 
