@@ -1,11 +1,10 @@
 import { useCallback, useMemo, useState } from 'react';
-import type { AccountUser } from '../account';
 import type { Backend } from '../bridge';
 import { translate, useLanguage } from '../i18n';
 import { findGame } from '../records/findGame';
 import { isActivePhase } from '../records/gameState';
 import { mergedGames, websiteOnlyGames } from '../records/mergeGames';
-import type { Actions, CompletionEntry, Game, InstalledGame, Library, Settings } from '../records/types';
+import type { Actions, CompletionEntry, Game, InstalledGame, Library } from '../records/types';
 import type { CatalogueState } from './catalogueRules';
 import { outdatedGames } from './queueRules';
 import { useCatalogue } from './useCatalogue';
@@ -17,22 +16,12 @@ import { useNavigation, type Navigation } from './useNavigation';
 import { useOverlay, type Overlay } from './useOverlay';
 import { useOwnership } from './useOwnership';
 import { useProgress } from './useProgress';
-import { useSettingsSession } from './useSettingsSession';
+import { useSettingsSession, type SettingsSession } from './useSettingsSession';
 import { useToast } from './useToast';
 import { useWebsite } from './useWebsite';
 
 /** Everything the root shows, and what its screens' handlers call. */
-export interface LauncherRoot {
-  settings: Settings | null;
-  // The failure text of the last settings load; empty when none.
-  settingsError: string;
-  retrySettings(): void;
-  replaceSettings(settings: Settings): void;
-  account: AccountUser | null;
-  sessionAnswered: boolean;
-  notice: string;
-  signedIn(user: AccountUser): void;
-  signOut(): void;
+export interface LauncherRoot extends Omit<SettingsSession, 'sessionEnded'> {
   admin: boolean;
   catalogue: CatalogueState;
   // A catalogue load that shows "loading" (the store's retry and refresh).
@@ -69,8 +58,8 @@ export interface LauncherRoot {
 export function useLauncherRoot(backend: Backend): LauncherRoot {
   useLanguage();
   const toast = useToast();
-  const session = useSettingsSession(backend);
-  const { settings, account, sessionEnded, signOut } = session;
+  const { sessionEnded, ...session } = useSettingsSession(backend);
+  const { settings, account, signOut } = session;
   const serverUrl = settings?.serverUrl;
   const { installed, installedLoaded, reloadInstalled } = useInstalled(backend);
   const website = useWebsite(backend, serverUrl);
@@ -146,15 +135,7 @@ export function useLauncherRoot(backend: Backend): LauncherRoot {
 
   const { install: installLauncher, checkNow } = updater;
   return {
-    settings,
-    settingsError: session.settingsError,
-    retrySettings: session.retrySettings,
-    replaceSettings: session.replaceSettings,
-    account,
-    sessionAnswered: session.sessionAnswered,
-    notice: session.notice,
-    signedIn: session.signedIn,
-    signOut,
+    ...session,
     admin: ownership.admin,
     catalogue,
     reload: () => load(false),
