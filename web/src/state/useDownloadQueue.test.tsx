@@ -6,7 +6,7 @@ import type { Game, InstalledGame, ProgressEntry, SyncProgress } from '../record
 import { deferred, type Deferred } from '../test/deferred';
 import { cleanup, render } from '../test/render';
 import { applyProgress } from './progressEvents';
-import { progressOperations } from './progressOperations';
+import { progressOperations } from './useProgress';
 import type { ProgressMap } from './queueRules';
 import { useDownloadQueue, type DownloadQueue, type QueueBackend } from './useDownloadQueue';
 import type { LauncherUpdatePhase } from './useLauncherUpdater';

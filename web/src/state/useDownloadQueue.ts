@@ -5,7 +5,7 @@ import { errorText } from '../bridge/errorText';
 import { isActivePhase } from '../records/gameState';
 import { readDownloadBytes } from '../records/readUpdateSize';
 import type { Actions, Game, InstalledGame } from '../records/types';
-import type { ProgressOperations } from './progressOperations';
+import type { ProgressOperations } from './useProgress';
 import { automaticUpdates, nextToStart, outdatedGames, sizeRequests, titleOf, type ProgressMap } from './queueRules';
 import { useLatest } from './useLatest';
 import type { LauncherUpdatePhase } from './useLauncherUpdater';

@@ -1,15 +1,39 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useState, type Dispatch, type SetStateAction } from 'react';
 import type { Backend, Unsubscribe } from '../bridge/Backend';
 import { translate } from '../i18n';
 import { readProgress } from '../records/readProgress';
 import { completionText } from '../records/statusText';
 import type { CompletionEntry, Game, InstalledGame } from '../records/types';
 import { addCompletion, applyProgress, sampleSpeed, type SpeedHistory } from './progressEvents';
-import { progressOperations, type ProgressOperations } from './progressOperations';
-import { titleOf, type ProgressMap } from './queueRules';
+import { dequeueEntry, enqueueEntry, removeEntry, startEntry, titleOf, type ProgressMap } from './queueRules';
 import { useLatest } from './useLatest';
 
 export const speedSampleMs = 1_000;
+
+/** What the download queue may do to the progress map. The map's owner makes these from its
+ *  setter; each change is made from the latest map, so none overwrites another. */
+export interface ProgressOperations {
+  // A queue entry, unless the game is already queued or active.
+  markQueued(gameId: string, verify: boolean): void;
+  // The page-made "preparing" entry that marks the game active before the native side reports.
+  markStarting(gameId: string): void;
+  // Out of the queue: removed, or paused when bytes are on disk.
+  dequeue(gameId: string): void;
+  dropEntry(gameId: string): void;
+}
+
+// Exported for the queue's own tests, which keep a map of their own.
+export function progressOperations(set: Dispatch<SetStateAction<ProgressMap>>): ProgressOperations {
+  return {
+    markQueued: (gameId, verify) => {
+      const now = Date.now();
+      set((prev) => enqueueEntry(prev, gameId, verify, now));
+    },
+    markStarting: (gameId) => set((prev) => startEntry(prev, gameId)),
+    dequeue: (gameId) => set((prev) => dequeueEntry(prev, gameId)),
+    dropEntry: (gameId) => set((prev) => removeEntry(prev, gameId)),
+  };
+}
 
 export interface ProgressInputs {
   backend: Pick<Backend, 'onProgress'>;
