@@ -5,7 +5,7 @@ import { Overlays } from './root/Overlays';
 import { SettingsFailed } from './root/SettingsFailed';
 import { splashReadyText, splashSteps } from './root/splash';
 import { DownloadDock, NavRail, SignInGate, SplashScreen, TitleBar } from './screens';
-import { BackendContext } from './state/useBackend';
+import { BackendContext, useBackend } from './state/useBackend';
 import { useLauncherRoot } from './state/useLauncherRoot';
 
 /** The whole interface: its state lives in `useLauncherRoot`; this chooses the screen and
@@ -13,13 +13,13 @@ import { useLauncherRoot } from './state/useLauncherRoot';
 export function App({ backend = shellOrPreview }: { backend?: Backend }) {
   return (
     <BackendContext value={backend}>
-      <Screens backend={backend} />
+      <Screens />
     </BackendContext>
   );
 }
 
-function Screens({ backend }: { backend: Backend }) {
-  const root = useLauncherRoot(backend);
+function Screens() {
+  const root = useLauncherRoot(useBackend());
   const { settings, account, nav, library, catalogue } = root;
   const splash = root.splashVisible && (
     <SplashScreen
