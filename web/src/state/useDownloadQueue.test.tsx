@@ -9,8 +9,10 @@ import { applyProgress } from './progressEvents';
 import { progressOperations } from './useProgress';
 import type { ProgressMap } from './queueRules';
 import { useDownloadQueue, type DownloadQueue, type QueueBackend } from './useDownloadQueue';
+import type { UpdateSizeInputs } from './useUpdateSizes';
 import type { LauncherUpdatePhase } from './useLauncherUpdater';
 import { useOverlay, type Overlay } from './useOverlay';
+import { useUpdateSizes } from './useUpdateSizes';
 
 const NOW = 1_800_000_000_000;
 const server = 'https://api.example.com';
@@ -44,6 +46,7 @@ const defaults: Context = {
 interface Harness {
   queue: DownloadQueue;
   overlay: Overlay;
+  updateSizes: ReadonlyMap<string, number>;
   progress: ProgressMap;
   set(context: Partial<Context>): void;
   emit(report: SyncProgress): void;
@@ -57,7 +60,7 @@ interface Harness {
 function mount(before: ProgressEntry[], context: Partial<Context>, refusals: Record<string, string> = {}, strict = false) {
   const sent: string[] = [];
   const sizes: Deferred<unknown>[] = [];
-  const backend: QueueBackend = {
+  const backend: QueueBackend & UpdateSizeInputs['backend'] = {
     async startSync(gameId, title, { token, verify }) {
       sent.push(`start_sync ${gameId} (${title}) verify=${verify} token=${token}`);
       if (refusals[gameId]) throw refusals[gameId];
@@ -87,6 +90,7 @@ function mount(before: ProgressEntry[], context: Partial<Context>, refusals: Rec
     const overlay = useOverlay(progress, []);
     h.queue = useDownloadQueue({ ...ctx, backend, progress, operations, overlay, toast: (text) => sent.push(`toast ${text}`) });
     h.overlay = overlay;
+    h.updateSizes = useUpdateSizes({ ...ctx, backend });
     h.progress = progress;
     h.set = (next) => setCtx((old) => ({ ...old, ...next }));
     h.emit = (report) => setProgress((prev) => applyProgress(prev, report));
@@ -513,7 +517,7 @@ describe('the download queue', () => {
       const shown = focus ? `${focus.gameId} ${focus.kind}${focus.fromVersion ? ` from ${focus.fromVersion}` : ''}` : 'none';
       expect(shown).toBe(row.overlay);
     }
-    if (row.sizes) expect([...h.queue.updateSizes]).toEqual(row.sizes);
+    if (row.sizes) expect([...h.updateSizes]).toEqual(row.sizes);
   });
 
   it('starts one sync when two runner passes share a tick', async () => {

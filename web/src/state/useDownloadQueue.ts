@@ -3,15 +3,14 @@ import { sessionToken } from '../account';
 import type { Backend } from '../bridge/Backend';
 import { errorText } from '../bridge/errorText';
 import { isActivePhase } from '../records/gameState';
-import { readDownloadBytes } from '../records/readUpdateSize';
 import type { Actions, Game, InstalledGame } from '../records/types';
 import type { ProgressOperations } from './useProgress';
-import { automaticUpdates, nextToStart, outdatedGames, sizeRequests, titleOf, type ProgressMap } from './queueRules';
+import { automaticUpdates, nextToStart, outdatedGames, titleOf, type ProgressMap } from './queueRules';
 import { useLatest } from './useLatest';
 import type { LauncherUpdatePhase } from './useLauncherUpdater';
 import type { Overlay } from './useOverlay';
 
-export type QueueBackend = Pick<Backend, 'startSync' | 'pauseSync' | 'cancelSync' | 'updateSize'>;
+export type QueueBackend = Pick<Backend, 'startSync' | 'pauseSync' | 'cancelSync'>;
 
 export interface QueueInputs {
   backend: QueueBackend;
@@ -25,7 +24,7 @@ export interface QueueInputs {
   installed: ReadonlyMap<string, InstalledGame>;
   owned: ReadonlyMap<string, true> | null;
   // The signed-in account's first ownership answer (a list or a failure) has arrived. Until
-  // then the page neither queues nor sizes updates by itself: unknown would count as owned.
+  // then the page queues no update by itself: unknown would count as owned.
   ownershipAnswered: boolean;
   progress: ProgressMap;
   operations: ProgressOperations;
@@ -43,12 +42,11 @@ export interface DownloadQueue
   // Pauses every running sync: the launcher's own install is about to restart it.
   pauseActive(): void;
   cancelTarget: string | null;
-  updateSizes: ReadonlyMap<string, number>;
 }
 
 /**
  * The page's own download queue: one sync at a time in enqueue order while someone is
- * signed in, the user's queue actions, automatic updates and the sizes of pending updates.
+ * signed in, the user's queue actions and the automatic updates.
  * The progress map and the install overlay belong to the caller; the queue changes them only
  * through their operations.
  */
@@ -62,9 +60,7 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
   const cancelGone = target !== null && (!targetEntry || targetEntry.phase === 'installing');
   if (cancelGone) setCancelTarget(null);
   const cancelTarget = cancelGone ? null : target;
-  const [updateSizes, setUpdateSizes] = useState<ReadonlyMap<string, number>>(() => new Map());
   const autoKeys = useRef(new Set<string>());
-  const sizeKeys = useRef(new Map<string, string>());
   // Repairs not yet finished: a resume or retry of one must check every file again.
   const repairs = useRef(new Set<string>());
   // The game whose start this page asked for and whose "preparing" entry no render shows yet.
@@ -173,23 +169,6 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
     }
   }, [autoUpdate, signedIn, ownershipAnswered, catalogueReady, installedLoaded, installed, games, progress, owned, enqueue]);
 
-  // Update sizes: one request per version pair; only the answer for the current pair counts.
-  useEffect(() => {
-    if (!signedIn || !ownershipAnswered) return;
-    for (const { gameId, key } of sizeRequests({ games, installed, owned }, sizeKeys.current)) {
-      sizeKeys.current.set(gameId, key);
-      setUpdateSizes((sizes) => withoutKey(sizes, gameId));
-      backend.updateSize(gameId, token()).then(
-        (answer) => {
-          const bytes = readDownloadBytes(answer);
-          if (bytes === null || sizeKeys.current.get(gameId) !== key) return;
-          setUpdateSizes((sizes) => new Map(sizes).set(gameId, bytes));
-        },
-        () => {},
-      );
-    }
-  }, [backend, token, signedIn, ownershipAnswered, installed, games, owned]);
-
   return {
     enqueue,
     install,
@@ -202,13 +181,5 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
     keepDownload,
     pauseActive,
     cancelTarget,
-    updateSizes,
   };
-}
-
-function withoutKey<V>(map: ReadonlyMap<string, V>, key: string): ReadonlyMap<string, V> {
-  if (!map.has(key)) return map;
-  const next = new Map(map);
-  next.delete(key);
-  return next;
 }

@@ -18,6 +18,7 @@ import { useOwnership } from './useOwnership';
 import { useProgress } from './useProgress';
 import { useSettingsSession, type SettingsSession } from './useSettingsSession';
 import { useToast } from './useToast';
+import { useUpdateSizes } from './useUpdateSizes';
 import { useWebsite } from './useWebsite';
 
 /** Everything the root shows, and what its screens' handlers call. */
@@ -103,6 +104,15 @@ export function useLauncherRoot(backend: Backend): LauncherRoot {
     launcherPhase: updater.state.phase,
     toast: toast.show,
   });
+  const updateSizes = useUpdateSizes({
+    backend,
+    serverUrl: serverUrl ?? '',
+    signedIn: account !== null,
+    ownershipAnswered: ownership.answered,
+    games,
+    installed,
+    owned: ownership.owned,
+  });
   const gameActions = useGameActions({ backend, serverUrl, reloadInstalled, toast: toast.show });
   const nav = useNavigation();
   const [splashVisible, setSplashVisible] = useState(true);
@@ -119,12 +129,12 @@ export function useLauncherRoot(backend: Backend): LauncherRoot {
       installed,
       progress,
       serverUrl: serverUrl ?? '',
-      updateSizes: queue.updateSizes,
+      updateSizes,
       completed,
       speedHistory,
       owned,
     }),
-    [merged, upcoming, installed, progress, serverUrl, queue.updateSizes, completed, speedHistory, owned],
+    [merged, upcoming, installed, progress, serverUrl, updateSizes, completed, speedHistory, owned],
   );
   const { install, repair, updateAll, dequeue, pause, cancel, enqueue, pauseActive } = queue;
   const { uninstall, launch, buy } = gameActions;
