@@ -495,6 +495,16 @@ describe('automatic updates and update sizes for a new sign-in', () => {
 describe('the actions', () => {
   const actions = (page: Started) => page.props<StoreHomeProps>('StoreHome').actions;
 
+  it('stay the same record while downloads progress, so pages keep what they built on them', async () => {
+    const page = await start({ games: [testGame('a')] });
+    const before = actions(page);
+    act(() => before.install(testGame('a')));
+    act(() => page.backend.emit(report('a', 'downloading', { doneBytes: 1, totalBytes: 2 })));
+    await advance(1_000);
+    expect(page.library().progress.get('a')?.phase).toBe('downloading');
+    expect(actions(page)).toBe(before);
+  });
+
   it('uninstalls, reloads the installed list, then says so; a failure is toasted', async () => {
     let refuse = false;
     const page = await start({

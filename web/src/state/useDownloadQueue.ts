@@ -51,7 +51,8 @@ export interface DownloadQueue
  * through their operations.
  */
 export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
-  const { backend, operations, progress, overlay } = inputs;
+  const { backend, operations, progress } = inputs;
+  const { open: openOverlay, closeFor: closeOverlayFor } = inputs.overlay;
   const latestRef = useLatest(inputs);
 
   const [target, setCancelTarget] = useState<string | null>(null);
@@ -80,24 +81,24 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
       const startedAt = Date.now();
       if (repairs.current.has(game.id)) {
         // Trying an unfinished repair again is still a repair.
-        overlay.open({ gameId: game.id, kind: 'repair', startedAt });
+        openOverlay({ gameId: game.id, kind: 'repair', startedAt });
       } else if (installed) {
         const kind = installed.version !== game.latestVersion ? 'update' : 'install';
-        overlay.open({ gameId: game.id, kind, fromVersion: installed.version, startedAt });
+        openOverlay({ gameId: game.id, kind, fromVersion: installed.version, startedAt });
       } else {
-        overlay.open({ gameId: game.id, kind: 'install', startedAt });
+        openOverlay({ gameId: game.id, kind: 'install', startedAt });
       }
     },
-    [enqueue, latestRef, overlay],
+    [enqueue, latestRef, openOverlay],
   );
 
   const repair = useCallback(
     (game: Game) => {
       repairs.current.add(game.id);
       enqueue(game, true);
-      overlay.open({ gameId: game.id, kind: 'repair', startedAt: Date.now() });
+      openOverlay({ gameId: game.id, kind: 'repair', startedAt: Date.now() });
     },
-    [enqueue, overlay],
+    [enqueue, openOverlay],
   );
 
   const updateAll = useCallback(() => {
@@ -125,9 +126,9 @@ export function useDownloadQueue(inputs: QueueInputs): DownloadQueue {
           backend.cancelSync(gameId).catch((error: unknown) => latestRef.current.toast(errorText(error)));
         }
       }
-      overlay.closeFor(gameId);
+      closeOverlayFor(gameId);
     },
-    [backend, dequeue, latestRef, overlay],
+    [backend, dequeue, latestRef, closeOverlayFor],
   );
 
   const pauseActive = useCallback(() => {
