@@ -54,7 +54,7 @@ export function App({ backend = shellOrPreview }: { backend?: Backend }) {
     onNotOwned: ownership.reload,
     onSignedOut,
   });
-  const updater = useLauncherUpdater((version) => toast.show(translate('app.launcherReady', { version })));
+  const updater = useLauncherUpdater(backend, (version) => toast.show(translate('app.launcherReady', { version })));
   const queue = useDownloadQueue({
     backend,
     serverUrl: serverUrl ?? '',

@@ -1,4 +1,4 @@
-import type { ShellBridge } from '../bridge';
+import type { ShellBridge } from '../bridge/shell';
 
 export interface Deferred<T> {
   promise: Promise<T>;
@@ -6,6 +6,7 @@ export interface Deferred<T> {
   reject(reason: unknown): void;
 }
 
+/** A promise that the test settles when it chooses. */
 export function deferred<T = unknown>(): Deferred<T> {
   let resolve!: (value: T) => void;
   let reject!: (reason: unknown) => void;
@@ -16,38 +17,50 @@ export function deferred<T = unknown>(): Deferred<T> {
   return { promise, resolve, reject };
 }
 
+export interface ShellCall {
+  name: string;
+  // Absent when the page sent no arguments at all.
+  args?: Record<string, unknown>;
+}
+
 export interface FakeShellBridge extends ShellBridge {
-  /** Every invoke, listen and unlisten, oldest first. */
-  calls: { name: string; args: Record<string, unknown> }[];
-  /** How an operation answers from now on: a value, or a function of the arguments. */
+  /** Every invoke, listen and unlisten, oldest first; listen and unlisten carry `{event}`. */
+  calls: ShellCall[];
+  /** How an operation answers from now on, given its arguments. */
   answer(name: string, outcome: (args: Record<string, unknown>) => Promise<unknown>): void;
+  /** Hands each listener of `event` its own copy of the payload. */
   emit(event: string, payload: unknown): void;
   listening(event: string): boolean;
 }
 
-/** A stand-in for the shell's injected object; unscripted operations are not available. */
+/** A stand-in for the object the shell injects; an operation not scripted is not available. */
 export function fakeShellBridge(): FakeShellBridge {
-  const calls: FakeShellBridge['calls'] = [];
+  const calls: ShellCall[] = [];
   const answers = new Map<string, (args: Record<string, unknown>) => Promise<unknown>>();
-  const listeners = new Map<string, (payload: unknown) => void>();
+  const listeners = new Map<string, Set<(payload: unknown) => void>>();
   return {
     calls,
     answer: (name, outcome) => void answers.set(name, outcome),
-    invoke(name, args = {}) {
-      calls.push({ name, args: structuredClone(args) });
+    invoke(name, args) {
+      calls.push(args === undefined ? { name } : { name, args: structuredClone(args) });
       const outcome = answers.get(name);
-      return outcome ? outcome(args) : Promise.reject(`Shell operation ${name} is not available`);
+      return outcome ? outcome(args ?? {}) : Promise.reject(`Shell operation ${name} is not available`);
     },
     async listen(event, handler) {
       calls.push({ name: 'listen', args: { event } });
-      listeners.set(event, handler);
+      const handlers = listeners.get(event) ?? new Set();
+      handlers.add(handler);
+      listeners.set(event, handlers);
       return async () => {
         calls.push({ name: 'unlisten', args: { event } });
-        listeners.delete(event);
+        handlers.delete(handler);
+        if (handlers.size === 0 && listeners.get(event) === handlers) listeners.delete(event);
         return null;
       };
     },
-    emit: (event, payload) => listeners.get(event)?.(structuredClone(payload)),
+    emit: (event, payload) => {
+      for (const handler of [...(listeners.get(event) ?? [])]) handler(structuredClone(payload));
+    },
     listening: (event) => listeners.has(event),
   };
 }
