@@ -1,4 +1,4 @@
-import type { ShellBridge } from '../bridge/shell';
+import type { ShellBridge } from '../bridge';
 
 export interface Deferred<T> {
   promise: Promise<T>;
