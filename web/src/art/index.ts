@@ -1,3 +1,4 @@
+export { BrandMark } from './BrandMark';
 export { CoverArt } from './CoverArt';
 export { coverInk } from './coverDrawing';
 export { coverRandom } from './coverRandom';

@@ -1,4 +1,5 @@
 import type { InstalledGame, Settings, SyncProgress } from '../records/types';
+import type { LauncherOffer, LauncherProgressListener } from './launcherUpdate';
 
 export interface SyncOptions {
   token: string | null;
@@ -35,4 +36,15 @@ export interface Backend {
   minimize(): void;
   toggleMaximize(): void;
   close(): void;
+
+  // The launcher's own updates, which only the shell can carry out. Where
+  // `canUpdateLauncher` is false nothing is checked: the version is empty, a check finds
+  // nothing, and an install or a restart does nothing.
+  readonly canUpdateLauncher: boolean;
+  launcherVersion(): Promise<string>;
+  checkLauncherUpdate(timeoutMs: number): Promise<LauncherOffer | null>;
+  // Reports progress until it resolves; the new launcher takes over only on restart.
+  installLauncherUpdate(version: string, onProgress: LauncherProgressListener): Promise<null>;
+  // The shell never answers: the page goes away with the launcher.
+  restartLauncher(): Promise<null>;
 }

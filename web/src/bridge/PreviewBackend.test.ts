@@ -225,6 +225,18 @@ describe('the preview answers', () => {
     expect([preview.minimize(), preview.toggleMaximize(), preview.close()]).toEqual([undefined, undefined, undefined]);
   });
 
+  it('cannot update the launcher: no version, no update, and an install reports nothing', async () => {
+    const preview = new PreviewBackend();
+    const heard: unknown[] = [];
+    expect(preview.canUpdateLauncher).toBe(false);
+    expect(await preview.launcherVersion()).toBe('');
+    expect(await preview.checkLauncherUpdate(30_000)).toBeNull();
+    await expect(preview.installLauncherUpdate('0.7.0', (progress) => heard.push(progress))).resolves.toBeNull();
+    await expect(preview.restartLauncher()).resolves.toBeNull();
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(heard).toEqual([]);
+  });
+
   it('opens a web address in a new context without an opener, normalised', async () => {
     const open = vi.spyOn(window, 'open').mockReturnValue(null);
     await expect(new PreviewBackend().openUrl('HTTPS://Example.test/account.html')).resolves.toBeNull();

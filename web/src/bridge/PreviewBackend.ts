@@ -1,5 +1,6 @@
 import type { InstalledGame, Release, Settings, SyncProgress } from '../records/types';
 import type { Backend, ProgressListener, SyncOptions } from './Backend';
+import type { LauncherProgressListener } from './launcherUpdate';
 import { previewSettings, sampleGames, sampleInstalled, sampleReleases } from './previewSamples';
 import { webAddress } from './webAddress';
 
@@ -141,6 +142,13 @@ export class PreviewBackend implements Backend {
   readonly minimize = () => {};
   readonly toggleMaximize = () => {};
   readonly close = () => {};
+
+  // Only the shell can replace the launcher; here nothing is checked.
+  readonly canUpdateLauncher = false;
+  readonly launcherVersion = () => Promise.resolve('');
+  readonly checkLauncherUpdate = (_timeoutMs: number) => Promise.resolve(null);
+  readonly installLauncherUpdate = (_version: string, _onProgress: LauncherProgressListener) => Promise.resolve(null);
+  readonly restartLauncher = () => Promise.resolve(null);
 
   #install(gameId: string, version?: string) {
     const game = gameById(gameId);

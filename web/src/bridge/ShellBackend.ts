@@ -1,9 +1,14 @@
 import { translate } from '../i18n';
 import type { InstalledGame, Settings, SyncProgress } from '../records/types';
 import type { Backend, ProgressListener, SyncOptions } from './Backend';
+import { readLauncherOffer, readLauncherProgress, type LauncherProgressListener } from './launcherUpdate';
 import type { ShellBridge } from './shell';
 
 const ignore = () => {};
+
+// Each install reports on a channel of its own, so a late event of an earlier attempt
+// never reaches a later one.
+let updateChannels = 0;
 
 // Every operation is one call into the shell, its arguments passed as the caller gave them
 // and its rejection passed on untouched: the native side checks and words everything.
@@ -52,4 +57,33 @@ export class ShellBackend implements Backend {
   readonly minimize = () => void this.#ipc.invoke('window:minimize').catch(ignore);
   readonly toggleMaximize = () => void this.#ipc.invoke('window:toggle_maximize').catch(ignore);
   readonly close = () => void this.#ipc.invoke('window:close').catch(ignore);
+
+  readonly canUpdateLauncher = true;
+
+  readonly launcherVersion = async () => {
+    const version = await this.#ipc.invoke('app:version');
+    return typeof version === 'string' ? version : '';
+  };
+
+  readonly checkLauncherUpdate = async (timeoutMs: number) =>
+    readLauncherOffer(await this.#ipc.invoke('updater:check', { timeout: timeoutMs }));
+
+  // The channel is listened to before the install starts and released once it has settled.
+  readonly installLauncherUpdate = async (version: string, onProgress: LauncherProgressListener) => {
+    updateChannels += 1;
+    const channel = `launcher-update-${updateChannels}`;
+    const unlisten = await this.#ipc.listen(channel, (payload) => {
+      const progress = readLauncherProgress(payload);
+      if (progress) onProgress(progress);
+    });
+    try {
+      await this.#ipc.invoke('updater:download_and_install', { version, channel });
+    } finally {
+      // Releasing the channel is housekeeping; it must not turn an installed update into a failure.
+      await Promise.resolve().then(unlisten).catch(ignore);
+    }
+    return null;
+  };
+
+  readonly restartLauncher = () => this.#ipc.invoke('process:restart') as Promise<null>;
 }

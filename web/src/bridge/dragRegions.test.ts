@@ -1,10 +1,11 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { fakeShellBridge } from './fakeShellIpc';
 import { DRAG_REGION, watchDragRegions } from './dragRegions';
-import type { ShellBridge } from './shell';
 
-function fakeShell() {
-  const invoke = vi.fn<ShellBridge['invoke']>(() => Promise.resolve(null));
-  return { invoke, listen: vi.fn<ShellBridge['listen']>() };
+function windowShell() {
+  const shell = fakeShellBridge();
+  for (const name of ['window:start_dragging', 'window:internal_toggle_maximize']) shell.answer(name, async () => null);
+  return shell;
 }
 
 function titleBar() {
@@ -35,31 +36,31 @@ describe('drag regions', () => {
     { why: 'only the primary button drags', id: 'bar', init: { button: 2, detail: 1 }, sent: [] },
   ])('$why', ({ id, init, sent }) => {
     titleBar();
-    const shell = fakeShell();
+    const shell = windowShell();
     stop = watchDragRegions(shell);
     press(id, init);
-    expect(shell.invoke.mock.calls).toEqual(sent.map((name) => [name]));
+    expect(shell.calls).toEqual(sent.map((name) => ({ name })));
   });
 
   it('sends nothing once stopped, and has no listener outside the shell', () => {
     titleBar();
-    const shell = fakeShell();
+    const shell = windowShell();
     watchDragRegions(shell)();
     const outside = vi.spyOn(document, 'addEventListener');
     watchDragRegions(undefined)();
     press('bar', { button: 0, detail: 1 });
-    expect(shell.invoke).not.toHaveBeenCalled();
+    expect(shell.calls).toEqual([]);
     expect(outside).not.toHaveBeenCalled();
   });
 
   it('swallows a refusal of the shell', async () => {
     titleBar();
-    const shell = fakeShell();
-    shell.invoke.mockReturnValue(Promise.reject('Shell operation window:start_dragging is not allowed'));
+    const shell = fakeShellBridge();
+    shell.answer('window:start_dragging', () => Promise.reject('Shell operation window:start_dragging is not allowed'));
     stop = watchDragRegions(shell);
     press('bar', { button: 0, detail: 1 });
     // An unhandled rejection would fail the run.
     await new Promise((resolve) => setTimeout(resolve, 0));
-    expect(shell.invoke).toHaveBeenCalledTimes(1);
+    expect(shell.calls).toEqual([{ name: 'window:start_dragging' }]);
   });
 });

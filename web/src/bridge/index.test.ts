@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { ShellBridge } from './shell';
+import { fakeShellBridge } from './fakeShellIpc';
 
 afterEach(() => {
   delete window.__QUILLMARSH_IPC__;
@@ -8,11 +8,13 @@ afterEach(() => {
 
 describe('the backend is chosen once, when the script loads', () => {
   it('answers from the shell when the shell injected its object', async () => {
-    const invoke = vi.fn<ShellBridge['invoke']>(() => Promise.resolve({ installDir: '/srv/games' }));
-    window.__QUILLMARSH_IPC__ = { invoke, listen: vi.fn() };
+    const shell = fakeShellBridge();
+    shell.answer('get_settings', async () => ({ installDir: '/srv/games' }));
+    window.__QUILLMARSH_IPC__ = shell;
     const bridge = await import('./index');
     expect(bridge.inShell).toBe(true);
     expect(bridge.backend).toBeInstanceOf(bridge.ShellBackend);
+    expect(bridge.backend.canUpdateLauncher).toBe(true);
     expect(await bridge.backend.getSettings()).toEqual({ installDir: '/srv/games' });
   });
 
@@ -20,6 +22,7 @@ describe('the backend is chosen once, when the script loads', () => {
     const bridge = await import('./index');
     expect(bridge.inShell).toBe(false);
     expect(bridge.backend).toBeInstanceOf(bridge.PreviewBackend);
+    expect(bridge.backend.canUpdateLauncher).toBe(false);
     expect(await bridge.backend.getSettings()).toMatchObject({ installDir: '/home/you/QVX Games' });
   });
 });

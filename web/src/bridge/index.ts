@@ -19,6 +19,7 @@ export function startDragRegions(): () => void {
 export type { Backend, ProgressListener, SyncOptions, Unsubscribe } from './Backend';
 export { DRAG_REGION } from './dragRegions';
 export { errorText } from './errorText';
+export type { LauncherOffer, LauncherProgress, LauncherProgressListener } from './launcherUpdate';
 export { PreviewBackend } from './PreviewBackend';
 export { ShellBackend } from './ShellBackend';
-export { shellBridge, type ShellBridge } from './shell';
+export type { ShellBridge } from './shell';

@@ -10,7 +10,3 @@ declare global {
     __QUILLMARSH_IPC__?: ShellBridge;
   }
 }
-
-export function shellBridge(): ShellBridge | undefined {
-  return window.__QUILLMARSH_IPC__;
-}

@@ -86,7 +86,7 @@ export function useLauncherRoot(backend: Backend): LauncherRoot {
     onSignedOut,
   });
   const overlay = useOverlay(progress, completed);
-  const updater = useLauncherUpdater((version) => toast.show(translate('app.launcherReady', { version })));
+  const updater = useLauncherUpdater(backend, (version) => toast.show(translate('app.launcherReady', { version })));
   const queue = useDownloadQueue({
     backend,
     serverUrl: serverUrl ?? '',

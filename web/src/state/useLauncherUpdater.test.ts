@@ -1,17 +1,24 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { deferred, fakeShellBridge, type FakeShellBridge } from '../test/fakeShellBridge';
+import type { LauncherProgress, LauncherProgressListener } from '../bridge';
+import { deferred } from '../test/deferred';
+import { fakeBackend, type Answers, type FakeBackend } from '../test/fakeBackend';
 import { cleanup, renderHook } from '../test/render';
 import { useLauncherUpdater, type LauncherUpdater } from './useLauncherUpdater';
 
-let shell: FakeShellBridge;
+let answers: Answers;
+let backend: FakeBackend;
 let announced: string[];
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
-  shell = fakeShellBridge();
-  shell.answer('app:version', async () => '0.6.0');
-  shell.answer('updater:check', async () => null);
+  answers = {
+    canUpdateLauncher: true,
+    launcherVersion: async () => '0.6.0',
+    checkLauncherUpdate: async () => null,
+    restartLauncher: () => new Promise(() => {}),
+  };
+  backend = fakeBackend({ serverUrl: 'https://api.test', installDir: '/games', autoUpdate: true }, answers);
   announced = [];
 });
 
@@ -20,23 +27,32 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-// Outside the shell the hook is left to find the page's own shell object, which jsdom lacks.
-function start({ outside = false } = {}) {
-  const ipc = outside ? undefined : shell;
-  const hook = renderHook(() => useLauncherUpdater((version) => announced.push(version), ipc));
+function start() {
+  const hook = renderHook(() => useLauncherUpdater(backend, (version) => announced.push(version)));
   return { updater: (): LauncherUpdater => hook.result.current, unmount: hook.unmount };
 }
 
 const settle = () => act(async () => {});
 const advance = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
-const checks = () => shell.calls.filter((c) => c.name === 'updater:check');
+const checks = () => backend.log.filter((line) => line.startsWith('updater:check'));
+const installs = () => backend.log.filter((line) => line.startsWith('updater:download_and_install'));
 const offering = (...versions: (string | null)[]) => {
   let i = 0;
-  shell.answer('updater:check', async () => {
+  answers.checkLauncherUpdate = async () => {
     const version = versions[Math.min(i++, versions.length - 1)];
-    return version ? { version, body: `Notes for ${version}` } : null;
-  });
+    return version ? { version, notes: `Notes for ${version}` } : null;
+  };
 };
+// An install that runs until the test ends it, reporting what the test sends meanwhile.
+function runningInstall() {
+  const installed = deferred<null>();
+  let report: LauncherProgressListener = () => {};
+  answers.installLauncherUpdate = (_version, onProgress) => {
+    report = onProgress;
+    return installed.promise;
+  };
+  return { report: (progress: LauncherProgress) => report(progress), finish: installed };
+}
 
 describe('automatic checks', () => {
   it.each([
@@ -48,8 +64,7 @@ describe('automatic checks', () => {
   ])('$reason', async ({ at, count }) => {
     start();
     await advance(at);
-    expect(checks()).toHaveLength(count);
-    expect(checks()[0]?.args ?? { timeout: 30000 }).toEqual({ timeout: 30000 });
+    expect(checks()).toEqual(Array(count).fill('updater:check timeout=30000'));
   });
 
   it('asks the shell for the running version at start', async () => {
@@ -68,8 +83,8 @@ describe('automatic checks', () => {
 
 describe('checkNow', () => {
   it('drops a manual check asked for while an automatic one runs', async () => {
-    const pending = deferred<unknown>();
-    shell.answer('updater:check', () => pending.promise);
+    const pending = deferred<null>();
+    answers.checkLauncherUpdate = () => pending.promise;
     const { updater } = start();
     await advance(8_000);
     await act(() => updater().checkNow(true));
@@ -94,13 +109,26 @@ describe('checkNow', () => {
     expect(announced).toEqual(['0.7.0', '0.7.1']);
   });
 
+  it('announces through the latest callback it was given', async () => {
+    const pending = deferred<{ version: string; notes: string }>();
+    answers.checkLauncherUpdate = () => pending.promise;
+    let onNewVersion = (version: string) => announced.push(`first ${version}`);
+    const hook = renderHook(() => useLauncherUpdater(backend, onNewVersion));
+    await settle();
+    onNewVersion = (version) => announced.push(`second ${version}`);
+    // The manual check shows "checking", so the page renders again with the new callback.
+    act(() => void hook.result.current.checkNow(true));
+    await act(async () => pending.resolve({ version: '0.7.0', notes: '' }));
+    expect(announced).toEqual(['second 0.7.0']);
+  });
+
   it('keeps a found version available when the announcement callback throws', async () => {
     offering('0.7.0');
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     const hook = renderHook(() =>
-      useLauncherUpdater(() => {
+      useLauncherUpdater(backend, () => {
         throw new Error('no toast today');
-      }, shell),
+      }),
     );
     await act(() => hook.result.current.checkNow(true));
     expect(hook.result.current.state).toMatchObject({ phase: 'available', version: '0.7.0', error: '' });
@@ -108,29 +136,10 @@ describe('checkNow', () => {
     error.mockRestore();
   });
 
-  it.each([
-    { answer: { body: 'notes without a version' }, reason: 'an offer without a version text' },
-    { answer: { version: 7 }, reason: 'a version that is not text' },
-    { answer: '0.7.0', reason: 'a bare text' },
-  ])('takes $reason for no update', async ({ answer }) => {
-    shell.answer('updater:check', async () => answer);
-    const { updater } = start();
-    await act(() => updater().checkNow(true));
-    expect(updater().state).toMatchObject({ phase: 'current', version: '' });
-    expect(announced).toEqual([]);
-  });
-
-  it('reads an offer without notes as empty notes', async () => {
-    shell.answer('updater:check', async () => ({ version: '0.7.0', date: '2026-12-20T10:00:00Z' }));
-    const { updater } = start();
-    await act(() => updater().checkNow(true));
-    expect(updater().state).toMatchObject({ phase: 'available', version: '0.7.0', notes: '' });
-  });
-
   it('shows "current" after a manual check that finds nothing, "idle" after the next automatic one', async () => {
     const { updater } = start();
-    const pending = deferred<unknown>();
-    shell.answer('updater:check', () => pending.promise);
+    const pending = deferred<null>();
+    answers.checkLauncherUpdate = () => pending.promise;
     let checking: Promise<void> | undefined;
     act(() => void (checking = updater().checkNow(true)));
     expect(updater().state.phase).toBe('checking');
@@ -139,7 +148,7 @@ describe('checkNow', () => {
       await checking;
     });
     expect(updater().state.phase).toBe('current');
-    shell.answer('updater:check', async () => null);
+    answers.checkLauncherUpdate = async () => null;
     await advance(8_000);
     expect(updater().state.phase).toBe('idle');
   });
@@ -151,17 +160,17 @@ describe('checkNow', () => {
     const { updater } = start();
     await act(() => updater().checkNow(true));
     expect(updater().state.phase).toBe('current');
-    shell.answer('updater:check', async () => Promise.reject('The update feed could not be reached'));
+    answers.checkLauncherUpdate = async () => Promise.reject('The update feed could not be reached');
     await act(() => updater().checkNow(manual));
     expect(updater().state).toMatchObject({ phase, error });
   });
 
   it('clears the last error when a manual check starts', async () => {
-    shell.answer('updater:check', async () => Promise.reject(new Error('timed out')));
+    answers.checkLauncherUpdate = async () => Promise.reject(new Error('timed out'));
     const { updater } = start();
     await act(() => updater().checkNow(true));
     expect(updater().state).toMatchObject({ phase: 'error', error: 'timed out' });
-    shell.answer('updater:check', async () => null);
+    answers.checkLauncherUpdate = async () => null;
     await act(() => updater().checkNow(true));
     expect(updater().state).toMatchObject({ phase: 'current', error: '' });
   });
@@ -175,40 +184,26 @@ describe('install', () => {
     return started;
   }
 
-  function installChannel() {
-    const call = shell.calls.find((c) => c.name === 'updater:download_and_install');
-    return call?.args.channel as string;
-  }
-
-  it('listens on its channel before the install call, releases it after, then restarts', async () => {
-    const installed = deferred<unknown>();
-    shell.answer('updater:download_and_install', () => installed.promise);
-    shell.answer('process:restart', () => new Promise(() => {}));
+  it('installs the version found, and restarts only once the install has finished', async () => {
+    const install = runningInstall();
     const { updater } = await offered();
-    const installing = act(() => void updater().install());
+    act(() => void updater().install());
     await settle();
-    const channel = installChannel();
-    expect(shell.listening(channel)).toBe(true);
-    installed.resolve(null);
-    await installing;
-    await settle();
-    const sequence = shell.calls.filter((c) => !['app:version', 'updater:check'].includes(c.name));
-    expect(sequence).toEqual([
-      { name: 'listen', args: { event: channel } },
-      { name: 'updater:download_and_install', args: { version: '0.7.0', channel } },
-      { name: 'unlisten', args: { event: channel } },
-      { name: 'process:restart', args: {} },
+    expect(backend.log.filter((line) => !['app:version', 'updater:check timeout=30000'].includes(line))).toEqual([
+      'updater:download_and_install 0.7.0',
     ]);
+    await act(async () => install.finish.resolve(null));
+    expect(backend.log.slice(-2)).toEqual(['updater:download_and_install 0.7.0', 'process:restart']);
   });
 
   it.each([
     {
       reason: '1,000 bytes in chunks of 333, 333 and 334 give 33, 67, 100',
       events: [
-        { event: 'Started', data: { contentLength: 1000 } },
-        { event: 'Progress', data: { chunkLength: 333 } },
-        { event: 'Progress', data: { chunkLength: 333 } },
-        { event: 'Progress', data: { chunkLength: 334 } },
+        { event: 'Started', contentLength: 1000 },
+        { event: 'Progress', chunkLength: 333 },
+        { event: 'Progress', chunkLength: 333 },
+        { event: 'Progress', chunkLength: 334 },
         { event: 'Finished' },
       ],
       seen: ['downloading 0', 'downloading 33', 'downloading 67', 'downloading 100', 'installing 100'],
@@ -216,9 +211,9 @@ describe('install', () => {
     {
       reason: 'an unknown size shows 0 until "Finished"',
       events: [
-        { event: 'Started', data: {} },
-        { event: 'Progress', data: { chunkLength: 600 } },
-        { event: 'Progress', data: { chunkLength: 400 } },
+        { event: 'Started', contentLength: 0 },
+        { event: 'Progress', chunkLength: 600 },
+        { event: 'Progress', chunkLength: 400 },
         { event: 'Finished' },
       ],
       seen: ['downloading 0', 'downloading 0', 'downloading 0', 'installing 100'],
@@ -226,71 +221,53 @@ describe('install', () => {
     {
       reason: 'more bytes than announced stop at 100',
       events: [
-        { event: 'Started', data: { contentLength: 100 } },
-        { event: 'Progress', data: { chunkLength: 150 } },
+        { event: 'Started', contentLength: 100 },
+        { event: 'Progress', chunkLength: 150 },
       ],
       seen: ['downloading 0', 'downloading 100'],
     },
     {
-      reason: 'events of another shape are ignored',
+      reason: 'an empty chunk changes nothing',
       events: [
-        { event: 'Started', data: { contentLength: 1000 } },
-        { event: 'Progress', data: { chunkLength: 'lots' } },
-        { event: 'Resumed', data: {} },
-        { event: 'Progress', data: { chunkLength: 500 } },
+        { event: 'Started', contentLength: 1000 },
+        { event: 'Progress', chunkLength: 0 },
+        { event: 'Progress', chunkLength: 500 },
       ],
-      seen: ['downloading 0', 'downloading 0', 'downloading 0', 'downloading 50'],
+      seen: ['downloading 0', 'downloading 0', 'downloading 50'],
     },
-  ])('$reason', async ({ events, seen }) => {
-    const installed = deferred<unknown>();
-    shell.answer('updater:download_and_install', () => installed.promise);
-    shell.answer('process:restart', () => new Promise(() => {}));
+  ] satisfies { reason: string; events: LauncherProgress[]; seen: string[] }[])('$reason', async ({ events, seen }) => {
+    const install = runningInstall();
     const { updater } = await offered();
     act(() => void updater().install());
     await settle();
     const shown = [];
     for (const event of events) {
-      act(() => shell.emit(installChannel(), event));
+      act(() => install.report(event));
       shown.push(`${updater().state.phase} ${updater().state.percent}`);
     }
     expect(shown).toEqual(seen);
   });
 
-  it('restarts an installed launcher even when releasing the channel fails', async () => {
-    shell.answer('updater:download_and_install', async () => null);
-    shell.answer('process:restart', () => new Promise(() => {}));
-    const listen = shell.listen.bind(shell);
-    shell.listen = async (event, handler) => {
-      await listen(event, handler);
-      return () => Promise.reject('event:unlisten failed');
-    };
-    const { updater } = await offered();
-    act(() => void updater().install());
-    await settle();
-    expect(shell.calls.at(-1)!.name).toBe('process:restart');
-    expect(updater().state.phase).toBe('downloading');
-  });
-
   it('stays "installing" while the restart takes over, and runs no check meanwhile', async () => {
-    shell.answer('updater:download_and_install', async () => {
-      shell.emit(installChannel(), { event: 'Finished' });
+    answers.installLauncherUpdate = async (_version, onProgress) => {
+      onProgress({ event: 'Finished' });
       return null;
-    });
-    shell.answer('process:restart', () => new Promise(() => {}));
+    };
     const { updater } = await offered();
     act(() => void updater().install());
     await advance(1_800_000);
     expect(updater().state).toMatchObject({ phase: 'installing', percent: 100 });
     expect(checks()).toHaveLength(1);
+    expect(backend.log.at(-1)).toBe('process:restart');
   });
 
   it.each([
-    { failing: 'updater:download_and_install', reason: 'a failed download keeps the version for another try' },
-    { failing: 'process:restart', reason: 'a failed restart keeps the version for another try' },
-  ])('$reason', async ({ failing }) => {
-    shell.answer('updater:download_and_install', async () => null);
-    shell.answer('process:restart', async () => null);
-    shell.answer(failing, async () => Promise.reject('The update signature does not hold'));
+    { failing: 'installLauncherUpdate', reason: 'a failed download keeps the version for another try' },
+    { failing: 'restartLauncher', reason: 'a failed restart keeps the version for another try' },
+  ] as const)('$reason', async ({ failing }) => {
+    answers.installLauncherUpdate = async () => null;
+    answers.restartLauncher = async () => null;
+    answers[failing] = async () => Promise.reject('The update signature does not hold');
     const { updater } = await offered();
     await act(() => updater().install());
     expect(updater().state).toMatchObject({
@@ -299,14 +276,10 @@ describe('install', () => {
       version: '0.7.0',
       notes: 'Notes for 0.7.0',
     });
-    const channel = installChannel();
-    expect(shell.listening(channel)).toBe(false);
 
-    shell.answer(failing, async () => null);
+    answers[failing] = async () => null;
     await act(() => updater().install());
-    const retried = shell.calls.filter((c) => c.name === 'updater:download_and_install');
-    expect(retried).toHaveLength(2);
-    expect(retried[1]!.args.channel).not.toBe(channel);
+    expect(installs()).toEqual(['updater:download_and_install 0.7.0', 'updater:download_and_install 0.7.0']);
     expect(updater().state).toMatchObject({ phase: 'downloading', error: '' });
   });
 
@@ -316,55 +289,61 @@ describe('install', () => {
     await act(() => updater().install(() => started.push('start')));
     expect(updater().state.phase).toBe('idle');
     expect(started).toEqual([]);
+    expect(installs()).toEqual([]);
   });
 
   it('starts an install asked for during a check when that check ends, with what it found', async () => {
-    shell.answer('updater:download_and_install', () => new Promise(() => {}));
+    runningInstall();
     const { updater } = start();
-    const pending = deferred<unknown>();
-    shell.answer('updater:check', () => pending.promise);
+    const pending = deferred<{ version: string; notes: string }>();
+    answers.checkLauncherUpdate = () => pending.promise;
     act(() => void updater().checkNow(true));
     const started: string[] = [];
     act(() => void updater().install(() => started.push(`start during ${updater().state.phase}`)));
     await settle();
     expect(started).toEqual([]);
-    expect(shell.calls.some((c) => c.name === 'updater:download_and_install')).toBe(false);
+    expect(installs()).toEqual([]);
 
-    await act(async () => pending.resolve({ version: '0.7.0' }));
+    await act(async () => pending.resolve({ version: '0.7.0', notes: '' }));
     expect(started).toEqual(['start during available']);
-    expect(shell.calls.find((c) => c.name === 'updater:download_and_install')?.args.version).toBe('0.7.0');
+    expect(installs()).toEqual(['updater:download_and_install 0.7.0']);
     expect(updater().state.phase).toBe('downloading');
   });
 
   it('installs nothing and calls no start callback when the check it waited for finds nothing', async () => {
     const { updater } = start();
-    const pending = deferred<unknown>();
-    shell.answer('updater:check', () => pending.promise);
+    const pending = deferred<null>();
+    answers.checkLauncherUpdate = () => pending.promise;
     act(() => void updater().checkNow(true));
     const started: string[] = [];
     act(() => void updater().install(() => started.push('start')));
     await act(async () => pending.resolve(null));
     expect(started).toEqual([]);
+    expect(installs()).toEqual([]);
     expect(updater().state.phase).toBe('current');
   });
 
-  it('drops checks asked for during an install', async () => {
-    shell.answer('updater:download_and_install', () => new Promise(() => {}));
+  it('drops checks asked for during an install, and a second install', async () => {
+    runningInstall();
     const { updater } = await offered();
     act(() => void updater().install());
     await act(() => updater().checkNow(true));
+    await act(() => updater().install());
     expect(checks()).toHaveLength(1);
+    expect(installs()).toHaveLength(1);
     expect(updater().state.phase).toBe('downloading');
   });
 });
 
 describe('outside the shell', () => {
-  it('stays idle without a version and asks nothing', async () => {
-    const { updater } = start({ outside: true });
+  it('stays idle without a version and asks nothing, whatever the backend would answer', async () => {
+    answers.canUpdateLauncher = false;
+    offering('0.7.0');
+    const { updater } = start();
     await advance(3_600_000);
     await act(() => updater().checkNow(true));
     await act(() => updater().install());
     expect(updater().state).toEqual({ phase: 'idle', current: '', version: '', notes: '', percent: 0, error: '' });
-    expect(shell.calls).toEqual([]);
+    expect(backend.log).toEqual([]);
   });
 });

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { errorText, shellBridge, type ShellBridge } from '../bridge';
-import { checkForUpdate, downloadAndInstall, launcherVersion, restartLauncher, type UpdateOffer } from './launcherUpdateShell';
+import { errorText, type Backend, type LauncherOffer } from '../bridge';
+import { useLatest } from './useLatest';
 
 export type LauncherUpdatePhase = 'idle' | 'checking' | 'current' | 'available' | 'downloading' | 'installing' | 'error';
 
@@ -18,6 +18,7 @@ const initialState: LauncherUpdateState = { phase: 'idle', current: '', version:
 
 export const firstCheckMs = 8_000;
 export const checkEveryMs = 1_800_000;
+const checkTimeoutMs = 30_000;
 
 export interface LauncherUpdater {
   state: LauncherUpdateState;
@@ -32,17 +33,14 @@ export interface LauncherUpdater {
  * Checks and installs never overlap: a check asked for while either runs is dropped, and so is
  * an install asked for during an install; an install asked for during a check waits for it.
  */
-export function useLauncherUpdater(
-  onNewVersion?: (version: string) => void,
-  ipc: ShellBridge | undefined = shellBridge(),
-): LauncherUpdater {
+export function useLauncherUpdater(backend: Backend, onNewVersion?: (version: string) => void): LauncherUpdater {
   const [state, setState] = useState(initialState);
-  const [shell] = useState(() => ipc);
+  // Decided once: the page either runs in the launcher or it does not.
+  const [shell] = useState(() => (backend.canUpdateLauncher ? backend : null));
   const busy = useRef(false);
   const checking = useRef<Promise<void> | null>(null);
-  const found = useRef<UpdateOffer | null>(null);
-  const announce = useRef(onNewVersion);
-  announce.current = onNewVersion;
+  const found = useRef<LauncherOffer | null>(null);
+  const announce = useLatest(onNewVersion);
 
   const check = useCallback(
     async (manual: boolean) => {
@@ -50,7 +48,7 @@ export function useLauncherUpdater(
       if (manual) setState((s) => ({ ...s, phase: 'checking', error: '' }));
       let newVersion = '';
       try {
-        const offer = await checkForUpdate(shell);
+        const offer = await shell.checkLauncherUpdate(checkTimeoutMs);
         if (offer) {
           if (found.current?.version !== offer.version) newVersion = offer.version;
           found.current = offer;
@@ -100,7 +98,7 @@ export function useLauncherUpdater(
     let received = 0;
     setState((s) => ({ ...s, phase: 'downloading', percent: 0, error: '' }));
     try {
-      await downloadAndInstall(shell, offer.version, (progress) => {
+      await shell.installLauncherUpdate(offer.version, (progress) => {
         if (progress.event === 'Started') {
           size = progress.contentLength;
         } else if (progress.event === 'Progress') {
@@ -114,7 +112,7 @@ export function useLauncherUpdater(
         }
       });
       // Never answers: the hook stays "installing" until the new launcher replaces the page.
-      await restartLauncher(shell);
+      await shell.restartLauncher();
     } catch (error) {
       setState((s) => ({ ...s, phase: 'error', error: errorText(error) }));
     } finally {
@@ -125,9 +123,9 @@ export function useLauncherUpdater(
   useEffect(() => {
     if (!shell) return undefined;
     let live = true;
-    launcherVersion(shell).then(
+    shell.launcherVersion().then(
       (version) => {
-        if (live && typeof version === 'string') setState((s) => ({ ...s, current: version }));
+        if (live) setState((s) => ({ ...s, current: version }));
       },
       () => {},
     );

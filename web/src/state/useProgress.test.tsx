@@ -1,22 +1,21 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ShellBackend } from '../bridge/ShellBackend';
 import { testGame, testInstalled, testReport as report } from '../records/testRecords';
 import type { SyncProgress } from '../records/types';
-import { fakeShellBridge, type FakeShellBridge } from '../test/fakeShellBridge';
+import { fakeBackend, type FakeBackend } from '../test/fakeBackend';
 import { cleanup, renderHook } from '../test/render';
 import { useProgress, type Progress } from './useProgress';
 
 const NOW = 1_800_000_000_000;
 
-let shell: FakeShellBridge;
+let backend: FakeBackend;
 let sent: string[];
 let installedLoads: boolean[];
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'Date'] });
   vi.setSystemTime(NOW);
-  shell = fakeShellBridge();
+  backend = fakeBackend({ serverUrl: '', installDir: '', autoUpdate: false });
   sent = [];
   installedLoads = [];
 });
@@ -27,7 +26,6 @@ afterEach(() => {
 });
 
 function start() {
-  const backend = new ShellBackend(shell);
   const hook = renderHook(() =>
     useProgress({
       backend,
@@ -48,7 +46,7 @@ function start() {
 const settle = () => act(async () => {});
 const installedOutcome = { kind: 'installed', version: '1.0.3', changed: 3, bytes: 10 } as const;
 const emit = (...reports: SyncProgress[]) =>
-  act(async () => reports.forEach((r) => shell.emit('sync-progress', r)));
+  act(async () => reports.forEach((r) => backend.emit(r)));
 
 describe('progress reports', () => {
   it('keeps every report that arrives between two renders, each replacing its entry whole', async () => {
@@ -133,8 +131,7 @@ describe('progress reports', () => {
     const p = start();
     p.unmount();
     await settle();
-    expect(shell.calls.map((c) => c.name)).toEqual(['listen', 'unlisten']);
-    expect(shell.listening('sync-progress')).toBe(false);
+    expect(backend.log).toEqual(['listen sync-progress', 'unlisten sync-progress']);
   });
 });
 

@@ -2,8 +2,9 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadSession, saveSession, type AccountUser } from '../account';
 import { fakeFetch, type FakeAnswer } from '../account/fakeFetch';
-import { ShellBackend } from '../bridge/ShellBackend';
-import { deferred, fakeShellBridge, type FakeShellBridge } from '../test/fakeShellBridge';
+import type { Settings } from '../records/types';
+import { deferred } from '../test/deferred';
+import { fakeBackend, type Answers } from '../test/fakeBackend';
 import { cleanup, renderHook } from '../test/render';
 import { applySessionAnswer } from './sessionRules';
 import { useSettingsSession, type SettingsSession } from './useSettingsSession';
@@ -14,10 +15,11 @@ const stored = { id: 'u1', username: 'stored' } as AccountUser;
 const fresh = { id: 'u1', username: 'fresh' };
 const settingsOf = (serverUrl: string) => ({ serverUrl, installDir: '/games', autoUpdate: true });
 
-let shell: FakeShellBridge;
+let answers: Answers;
+let log: string[];
 
 beforeEach(() => {
-  shell = fakeShellBridge();
+  answers = {};
 });
 
 afterEach(() => {
@@ -28,8 +30,9 @@ afterEach(() => {
 });
 
 function start() {
-  const backend = new ShellBackend(shell);
+  const backend = fakeBackend(settingsOf(A), answers);
   const hook = renderHook(() => useSettingsSession(backend));
+  log = backend.log;
   return { now: (): SettingsSession => hook.result.current, unmount: hook.unmount };
 }
 
@@ -51,25 +54,25 @@ describe('applySessionAnswer', () => {
 describe('settings load', () => {
   it('shows the failure text, and the retry asks again and recovers', async () => {
     fakeFetch({ '/api/auth/me': { status: 200, body: { user: fresh } } });
-    shell.answer('get_settings', () => Promise.reject('settings.json is unreadable'));
+    answers.getSettings = () => Promise.reject('settings.json is unreadable');
     const p = start();
     await settle();
     expect(p.now().settings).toBeNull();
     expect(p.now().settingsError).toBe('settings.json is unreadable');
 
-    shell.answer('get_settings', async () => settingsOf(A));
+    answers.getSettings = async () => settingsOf(A);
     act(() => p.now().retrySettings());
     expect(p.now().settingsError).toBe('');
     await settle();
     expect(p.now().settings).toEqual(settingsOf(A));
-    expect(shell.calls.filter((c) => c.name === 'get_settings')).toHaveLength(2);
+    expect(log.filter((entry) => entry === 'get_settings')).toHaveLength(2);
   });
 
   it('applies only the newest of overlapping loads', async () => {
-    const first = deferred();
-    const second = deferred();
-    const answers = [first, second];
-    shell.answer('get_settings', () => answers.shift()!.promise);
+    const first = deferred<Settings>();
+    const second = deferred<Settings>();
+    const pending = [first, second];
+    answers.getSettings = () => pending.shift()!.promise;
     const p = start();
     act(() => p.now().retrySettings());
     await act(async () => second.resolve(settingsOf(B)));
@@ -88,7 +91,7 @@ describe('session of the settings server', () => {
   ])('$why', async ({ me, account, notice, kept }) => {
     storeSession(A);
     fakeFetch({ '/api/auth/me': me });
-    shell.answer('get_settings', async () => settingsOf(A));
+    answers.getSettings = async () => settingsOf(A);
     const p = start();
     await settle();
     await settle();
@@ -101,7 +104,7 @@ describe('session of the settings server', () => {
   it('shows the stored user at once, before the check answers', async () => {
     storeSession(A);
     fakeFetch({ '/api/auth/me': { hang: true } });
-    shell.answer('get_settings', async () => settingsOf(A));
+    answers.getSettings = async () => settingsOf(A);
     const p = start();
     await settle();
     expect(p.now().account?.username).toBe('stored');
@@ -114,7 +117,7 @@ describe('session of the settings server', () => {
     const late = deferred<Response>();
     // The check for A is held back; it answers 401 only after the address moved to B.
     vi.mocked(fetch).mockImplementationOnce(() => late.promise);
-    shell.answer('get_settings', async () => settingsOf(A));
+    answers.getSettings = async () => settingsOf(A);
     const p = start();
     await settle();
     act(() => p.now().replaceSettings(settingsOf(B)));
@@ -129,7 +132,7 @@ describe('session of the settings server', () => {
   it('sign-in clears the notice; sign-out forgets the stored session', async () => {
     storeSession(A);
     fakeFetch({ '/api/auth/me': { status: 401, body: {} }, '/api/auth/logout': { status: 204 } });
-    shell.answer('get_settings', async () => settingsOf(A));
+    answers.getSettings = async () => settingsOf(A);
     const p = start();
     await settle();
     await settle();
