@@ -70,7 +70,7 @@ export function useLauncherUpdater(backend: Backend, onNewVersion?: (version: st
         }
       }
     },
-    [shell],
+    [shell, announce],
   );
 
   const checkNow = useCallback(
