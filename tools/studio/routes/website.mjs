@@ -6,12 +6,46 @@
 //   "padTo": N pads it with spaces to exactly N bytes.
 import { demoGames, upcomingGames } from './demo-games.mjs';
 
-function demoScript() {
-  const entries = [
-    ...demoGames.map((g) => `  {\n    id: "${g.id}",\n    title: "${g.title}",\n    released: true,\n    tagline: "${g.tagline}",\n  },\n`),
-    ...upcomingGames.map((g) => `  {\n    id: "${g.id}",\n    title: "${g.title}",\n    released: false,\n    photo: "${g.photo}",\n    release: "${g.release}",\n  },\n`),
+const dayMs = 24 * 60 * 60 * 1000;
+
+// One entry as the website writes it: two spaces and "{", a field per line indented by four,
+// every value one JSON string, the description a list of paragraphs.
+function entry({ description, ...fields }) {
+  const lines = [
+    '  {',
+    ...Object.entries(fields).map(([key, value]) => `    ${key}: ${JSON.stringify(value)},`),
+    '    description: [',
+    ...description.map((paragraph) => `      ${JSON.stringify(paragraph)},`),
+    '    ],',
+    '  },',
   ];
-  return `// The studio's games, for the website's own pages.\nconst GAMES = [\n${entries.join('')}];\n`;
+  return `${lines.join('\n')}\n`;
+}
+
+// Listed games are out since their first release; the website-only ones come later.
+function demoScript() {
+  const released = demoGames.map((g) => entry({
+    id: g.id,
+    title: g.title,
+    tagline: g.tagline,
+    genre: g.genre,
+    accent: g.accent,
+    status: 'release',
+    releaseDate: g.releases[0].publishedAt.slice(0, 10),
+    description: g.description,
+  }));
+  const coming = upcomingGames.map((g) => entry({
+    id: g.id,
+    title: g.title,
+    tagline: g.tagline,
+    genre: g.genre,
+    accent: g.accent,
+    status: 'release',
+    releaseDate: new Date(Date.now() + g.releaseInDays * dayMs).toISOString().slice(0, 10),
+    photo: g.photo,
+    description: g.description,
+  }));
+  return `// The studio's games, for the website's own pages.\nconst GAMES = [\n${[...released, ...coming].join('')}];\n`;
 }
 
 let script = null;
