@@ -10,10 +10,10 @@ const dayMs = 24 * 60 * 60 * 1000;
 
 // One entry as the website writes it: two spaces and "{", a field per line indented by four,
 // every value one JSON string, the description a list of paragraphs.
-function entry({ description, ...fields }) {
+function entry({ description, ...values }) {
   const lines = [
     '  {',
-    ...Object.entries(fields).map(([key, value]) => `    ${key}: ${JSON.stringify(value)},`),
+    ...Object.entries(values).map(([key, value]) => `    ${key}: ${JSON.stringify(value)},`),
     '    description: [',
     ...description.map((paragraph) => `      ${JSON.stringify(paragraph)},`),
     '    ],',
@@ -22,30 +22,20 @@ function entry({ description, ...fields }) {
   return `${lines.join('\n')}\n`;
 }
 
+// A game's entry fields in the order the website writes them.
+function fields(game, releaseDate, extra = {}) {
+  const { id, title, tagline, genre, accent, description } = game;
+  return { id, title, tagline, genre, accent, status: 'release', releaseDate, ...extra, description };
+}
+
 // Listed games are out since their first release; the website-only ones come later.
 function demoScript() {
-  const released = demoGames.map((g) => entry({
-    id: g.id,
-    title: g.title,
-    tagline: g.tagline,
-    genre: g.genre,
-    accent: g.accent,
-    status: 'release',
-    releaseDate: g.releases[0].publishedAt.slice(0, 10),
-    description: g.description,
-  }));
-  const coming = upcomingGames.map((g) => entry({
-    id: g.id,
-    title: g.title,
-    tagline: g.tagline,
-    genre: g.genre,
-    accent: g.accent,
-    status: 'release',
-    releaseDate: new Date(Date.now() + g.releaseInDays * dayMs).toISOString().slice(0, 10),
-    photo: g.photo,
-    description: g.description,
-  }));
-  return `// The studio's games, for the website's own pages.\nconst GAMES = [\n${[...released, ...coming].join('')}];\n`;
+  const day = (time) => new Date(time).toISOString().slice(0, 10);
+  const entries = [
+    ...demoGames.map((g) => entry(fields(g, day(g.releases[0].publishedAt)))),
+    ...upcomingGames.map((g) => entry(fields(g, day(Date.now() + g.releaseInDays * dayMs), { photo: g.photo }))),
+  ];
+  return `// The studio's games, for the website's own pages.\nconst GAMES = [\n${entries.join('')}];\n`;
 }
 
 let script = null;
