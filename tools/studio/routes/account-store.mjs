@@ -24,7 +24,7 @@ export function reset() {
 }
 reset();
 
-// What the server tells about an account: never its password, never its admin flag.
+// What the server tells about an account: never its password, its admin flag or its games.
 export function publicUser(account) {
   return {
     id: account.id,
@@ -55,6 +55,7 @@ export function addAccount({ username, email, displayName, password }) {
     createdAt: Math.floor(Date.now() / 1000),
     identities: [],
     admin: false,
+    owns: [],
     password,
   };
   accounts.push(account);

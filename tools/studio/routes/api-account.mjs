@@ -6,7 +6,7 @@
 //   GET  /api/auth/me                bearer -> {user}
 //   POST /api/auth/logout            bearer -> {}; the session ends
 //   GET  /api/auth/providers         {providers, siteUrl}
-//   GET  /api/me/games               bearer -> {admin, owned}, the games the manifest serves
+//   GET  /api/me/games               bearer -> {admin, owned}: the listed games the account owns
 //   GET  /__control/accounts         {accounts, resetRequests, sessions}
 //
 // Every call wants X-QVX-CSRF "1" and X-QVX-Client "launcher" (403 "csrf" without).
@@ -16,7 +16,7 @@ import {
   addAccount, closeSession, findAccount, openSession, publicUser, recordResetRequest, sessionAccount, snapshot,
 } from './account-store.mjs';
 import { badBody, bearer, bodyObject, failure, json, ownOrigin, refuseWithoutClientHeaders, text } from './account-http.mjs';
-import { demoGames } from './demo-games.mjs';
+import { ownedGameIds } from './ownership.mjs';
 
 export { reset } from './account-store.mjs';
 
@@ -118,8 +118,8 @@ export const routes = [
     handle: launcherCall(({ req }) => {
       const account = sessionAccount(bearer(req));
       if (!account) return unauthenticated();
-      // The same games whose manifests the account may fetch.
-      return json(200, { admin: account.admin, owned: demoGames.filter((g) => g.owned).map((g) => g.id) });
+      // The same games whose manifests, files and launch tickets the account may have.
+      return json(200, { admin: account.admin, owned: ownedGameIds(account) });
     }),
   },
   {

@@ -1,15 +1,18 @@
-// The API server's catalogue and launch calls, backed by the demo games:
+// The API server's catalogue and launch calls, backed by the demo games and their releases:
 //
-//   GET  /api/games                     the game list
+//   GET  /api/games                     the game list: each demo game with its current release
 //   GET  /api/games/:id/releases        its releases, newest first
-//   GET  /api/games/:id/patch?from=V    {gameId, from, to, downloadBytes}
+//   GET  /api/games/:id/patch?from=V    {gameId, from, to, downloadBytes}: the bytes of the
+//                                       current release's files that release V lacks
 //   POST /api/games/:id/launch          {ticket}; needs a bearer token, X-QVX-CSRF "1" and
 //                                       {"machine": 64 hex digits}; 403 not_owned for a game
-//                                       the demo account has not bought
+//                                       the token does not own
 //
 // Statuses and odd bodies are scripted with the "status" fault; nothing here is switched.
 import { createHash } from 'node:crypto';
-import { demoGames, findGame } from './demo-games.mjs';
+import { demoGames } from './demo-games.mjs';
+import { releasesOf } from './game-releases.mjs';
+import { ownsGame } from './ownership.mjs';
 
 function json(status, value) {
   return { status, headers: { 'content-type': 'application/json' }, body: JSON.stringify(value) };
@@ -25,16 +28,45 @@ function bearer(req) {
 }
 
 function listed(game) {
-  const [latest] = game.releases;
+  const [current] = releasesOf(game.id);
   return {
     id: game.id,
     title: game.title,
     tagline: game.tagline,
+    description: game.description.join('\n\n'),
+    developer: game.developer,
+    genre: game.genre,
     accent: game.accent,
-    price: game.price,
-    version: latest.version,
-    sizeBytes: latest.sizeBytes,
+    latestVersion: current.version,
+    sizeBytes: current.sizeBytes,
+    releaseNotes: current.notes,
+    updatedAt: current.publishedAt,
+    // Empty: the launcher draws the demo games' covers itself.
+    coverUrl: '',
+    heroUrl: '',
+    priceNow: game.priceNow,
   };
+}
+
+function releaseEntry(release) {
+  return {
+    version: release.version,
+    notes: release.notes,
+    sizeBytes: release.sizeBytes,
+    publishedAt: release.publishedAt,
+    // The day alone, for clients that read it by its old name.
+    date: release.publishedAt.slice(0, 10),
+  };
+}
+
+// What updating from `installed` (a release, or none) to `current` downloads: every file whose
+// bytes differ or that the installed release lacks.
+function downloadBytes(current, installed) {
+  let bytes = 0;
+  for (const [path, body] of current.contents) {
+    if (installed?.digests.get(path) !== current.digests.get(path)) bytes += body.length;
+  }
+  return bytes;
 }
 
 export const routes = [
@@ -49,22 +81,22 @@ export const routes = [
     method: 'GET',
     path: '/api/games/:id/releases',
     handle({ params }) {
-      const game = findGame(params.id);
-      if (!game) return failure(404, 'not_found', 'No such game');
-      return json(200, game.releases);
+      const releases = releasesOf(params.id);
+      if (!releases) return failure(404, 'not_found', 'No such game');
+      return json(200, releases.map(releaseEntry));
     },
   },
   {
     method: 'GET',
     path: '/api/games/:id/patch',
     handle({ params, query }) {
-      const game = findGame(params.id);
-      if (!game) return failure(404, 'not_found', 'No such game');
+      const releases = releasesOf(params.id);
+      if (!releases) return failure(404, 'not_found', 'No such game');
       if (!query.has('from')) return failure(400, 'bad_request', 'from is required');
       const from = query.get('from');
-      const [latest] = game.releases;
-      const downloadBytes = from === latest.version ? 0 : Math.round(latest.sizeBytes / 4);
-      return json(200, { gameId: game.id, from, to: latest.version, downloadBytes });
+      const [current] = releases;
+      const installed = releases.find((r) => r.version === from);
+      return json(200, { gameId: params.id, from, to: current.version, downloadBytes: downloadBytes(current, installed) });
     },
   },
   {
@@ -74,8 +106,7 @@ export const routes = [
       const token = bearer(req);
       if (!token) return failure(401, 'unauthorized', 'Sign in again');
       if (req.headers['x-qvx-csrf'] !== '1') return failure(403, 'csrf', 'The request lacks its CSRF header');
-      const game = findGame(params.id);
-      if (!game) return failure(404, 'not_found', 'No such game');
+      if (!releasesOf(params.id)) return failure(404, 'not_found', 'No such game');
       let machine;
       try {
         ({ machine } = parse());
@@ -85,8 +116,8 @@ export const routes = [
       if (typeof machine !== 'string' || !/^[0-9a-f]{64}$/.test(machine)) {
         return failure(400, 'bad_request', 'machine wants 64 lowercase hexadecimal digits');
       }
-      if (!game.owned) return failure(403, 'not_owned', 'You do not own this game');
-      const claim = Buffer.from(JSON.stringify({ game: game.id, machine, at: Date.now() })).toString('base64url');
+      if (!ownsGame(req, params.id)) return failure(403, 'not_owned', 'You do not own this game');
+      const claim = Buffer.from(JSON.stringify({ game: params.id, machine, at: Date.now() })).toString('base64url');
       const seal = createHash('sha256').update(`${claim}.${token}`).digest('base64url');
       return json(200, { ticket: `qt1.${claim}.${seal}` });
     },

@@ -1,12 +1,14 @@
 // The game files of every release (game-releases.mjs), with byte ranges, and switches that
 // make the next answers misbehave the way a real file server can.
 //
-//   GET  /files/:gameId/:version/*   the file; "Range: bytes=N-" gives 206, or 416 past the end
+//   GET  /files/:gameId/:version/*   the file; "Range: bytes=N-" gives 206, or 416 past the end;
+//                                    403 not_owned for a game the token does not own
 //   POST /__control/file-behaviour   {kind, times?: 1, path?: prefix with a final "*", bytes?}
 //     ignore-range   answer 200 with the whole file even to a range request
 //     too-long       append `bytes` (default 1) bytes after the file, with a matching length
 //     short          leave out the last `bytes` (default 1) bytes, with a matching length
 import { fileContent } from './game-releases.mjs';
+import { ownsGame } from './ownership.mjs';
 
 let behaviours = [];
 
@@ -37,6 +39,9 @@ export const routes = [
     method: 'GET',
     path: '/files/:gameId/:version/*',
     handle({ req, params, url }) {
+      if (!ownsGame(req, params.gameId)) {
+        return { status: 403, headers: { 'content-type': 'application/json' }, body: '{"error":"not_owned"}' };
+      }
       const body = fileContent(params.gameId, params.version, params.rest);
       if (!body) return { status: 404, body: 'no such file\n' };
       const behaviour = takeBehaviour(url.pathname);

@@ -1,13 +1,17 @@
-// Releases of the demo games: their manifests, and the bytes of every file, which
-// game-files.mjs serves. Tests replace or add releases through a control call.
+// Releases of the games: their manifests, the bytes of every file (which game-files.mjs
+// serves) and what the catalogue says of each (api-catalogue.mjs). Tests replace or add
+// releases through a control call.
 //
-//   GET  /api/games/:gameId/manifest    the current release's manifest (a bearer token is required)
-//   POST /__control/releases            {gameId, version, executable, totalSize?, files: [{path,
-//                                       text | base64 | size (+ seed)}]}: adds a release and makes
-//                                       it the game's current one; answers its manifest
+//   GET  /api/games/:gameId/manifest    the current release's manifest (a bearer token is
+//                                       required; 403 not_owned for a game the token does not own)
+//   POST /__control/releases            {gameId, version, executable?, totalSize?, notes?,
+//                                       publishedAt?, files: [{path, text | base64 | size
+//                                       (+ seed)}]}: adds a release and makes it the game's
+//                                       current one; answers its manifest
 import { createHash } from 'node:crypto';
 
 import { demoGames } from './demo-games.mjs';
+import { ownsGame } from './ownership.mjs';
 
 // Deterministic filler, so that large demo files need no storage: byte i of seed s.
 function filler(size, seed) {
@@ -22,73 +26,103 @@ function filler(size, seed) {
   return body;
 }
 
+function badRequest(message) {
+  return Object.assign(new Error(message), { status: 400 });
+}
+
 function contentOf(file) {
   if (typeof file.text === 'string') return Buffer.from(file.text, 'utf8');
   if (typeof file.base64 === 'string') return Buffer.from(file.base64, 'base64');
   if (Number.isInteger(file.size) && file.size >= 0) return filler(file.size, file.seed ?? 1);
-  throw Object.assign(new Error(`file ${file.path}: give text, base64 or size`), { status: 400 });
+  throw badRequest(`file ${file.path}: give text, base64 or size`);
 }
 
-function makeRelease({ gameId, version, executable, totalSize, files }) {
+function sha256(body) {
+  return createHash('sha256').update(body).digest('hex');
+}
+
+// A release as the server keeps it. `sizeBytes` and `digests` describe the bytes actually
+// served, whatever lie the manifest was told to carry.
+function makeRelease({ gameId, version, executable, totalSize, files, notes = '', publishedAt }) {
   if (typeof gameId !== 'string' || typeof version !== 'string' || !Array.isArray(files)) {
-    throw Object.assign(new Error('a release needs gameId, version and files'), { status: 400 });
+    throw badRequest('a release needs gameId, version and files');
+  }
+  if (typeof notes !== 'string' || (publishedAt !== undefined && typeof publishedAt !== 'string')) {
+    throw badRequest('notes and publishedAt are texts');
   }
   const contents = new Map();
+  const digests = new Map();
   const listed = files.map((file) => {
     const body = contentOf(file);
     contents.set(file.path, body);
+    digests.set(file.path, sha256(body));
     return {
       path: file.path,
       size: file.sizeOverride ?? body.length,
-      sha256: file.sha256Override ?? createHash('sha256').update(body).digest('hex'),
+      sha256: file.sha256Override ?? digests.get(file.path),
     };
   });
   const sum = listed.reduce((n, f) => n + f.size, 0);
+  let sizeBytes = 0;
+  for (const body of contents.values()) sizeBytes += body.length;
   return {
+    gameId,
+    version,
+    notes,
+    publishedAt: publishedAt ?? new Date().toISOString(),
+    sizeBytes,
     manifest: { gameId, version, executable: executable ?? listed[0]?.path ?? 'game', totalSize: totalSize ?? sum, files: listed },
     contents,
+    digests,
   };
 }
 
-// Every demo game gets small files of its own under its newest version's number, so a local
-// run can install, update and verify them quickly.
-function demoRelease(game, index) {
-  return {
-    gameId: game.id,
-    version: game.releases[0].version,
-    executable: `bin/${game.id}`,
-    files: [
-      { path: `bin/${game.id}`, text: `#!/bin/sh\necho "${game.title}"\n` },
-      { path: 'data/world.pak', size: 3 * 1024 * 1024, seed: 7 + index },
-      { path: 'data/music.pak', size: 512 * 1024, seed: 70 + index },
-      { path: 'readme.txt', text: `${game.title}, a demo game of the stand-in studio.\n` },
-    ],
-  };
+// Every demo release gets small files of its own, so a local run can install, update and
+// verify them quickly. The newest keeps the files it has always had; each older one has a
+// smaller world of other bytes, so an update from it downloads that file and the readme.
+function demoReleases(game, index) {
+  const newest = game.releases.length - 1;
+  return game.releases.map((release, at) => {
+    const age = newest - at;
+    const readme = `${game.title}, a demo game of the stand-in studio.\n`;
+    return makeRelease({
+      ...release,
+      gameId: game.id,
+      executable: `bin/${game.id}`,
+      files: [
+        { path: `bin/${game.id}`, text: `#!/bin/sh\necho "${game.title}"\n` },
+        { path: 'data/world.pak', size: 3 * 1024 * 1024 - age * 256 * 1024, seed: 7 + index + 100 * age },
+        { path: 'data/music.pak', size: 512 * 1024, seed: 70 + index },
+        { path: 'readme.txt', text: age === 0 ? readme : `${readme}Version ${release.version}.\n` },
+      ],
+    });
+  });
 }
-const demo = demoGames.map(demoRelease);
-const notOwned = new Set(demoGames.filter((g) => g.owned === false).map((g) => g.id));
+// Made once: the bytes never change, and resets come before every test.
+const demo = demoGames.flatMap(demoReleases);
 
-// gameId -> { current: version, versions: Map(version -> release) }
+// gameId -> its releases, newest first; the first is the current one.
 let games = new Map();
 
-function addRelease(spec) {
-  const release = makeRelease(spec);
-  const game = games.get(spec.gameId) ?? { current: spec.version, versions: new Map() };
-  game.versions.set(spec.version, release);
-  game.current = spec.version;
-  games.set(spec.gameId, game);
-  return release;
+function addRelease(release) {
+  const older = (games.get(release.gameId) ?? []).filter((r) => r.version !== release.version);
+  games.set(release.gameId, [release, ...older]);
 }
 
 export function reset() {
   games = new Map();
-  for (const spec of demo) addRelease(spec);
+  for (const release of demo) addRelease(release);
 }
 reset();
 
+// The game's releases, newest first, or null for a game without any.
+export function releasesOf(gameId) {
+  return games.get(gameId) ?? null;
+}
+
 // The bytes of one file of one release, or undefined.
 export function fileContent(gameId, version, path) {
-  return games.get(gameId)?.versions.get(version)?.contents.get(path);
+  return games.get(gameId)?.find((r) => r.version === version)?.contents.get(path);
 }
 
 function json(status, value) {
@@ -101,10 +135,10 @@ export const routes = [
     path: '/api/games/:gameId/manifest',
     handle({ req, params }) {
       if (!/^Bearer \S/.test(req.headers.authorization ?? '')) return json(401, { error: 'signed_out' });
-      if (notOwned.has(params.gameId)) return json(403, { error: 'not_owned' });
-      const game = games.get(params.gameId);
-      if (!game) return json(404, { error: 'not_found' });
-      return json(200, game.versions.get(game.current).manifest);
+      if (!ownsGame(req, params.gameId)) return json(403, { error: 'not_owned' });
+      const releases = releasesOf(params.gameId);
+      if (!releases) return json(404, { error: 'not_found' });
+      return json(200, releases[0].manifest);
     },
   },
   {
@@ -112,7 +146,9 @@ export const routes = [
     path: '/__control/releases',
     control: true,
     handle({ json: parse }) {
-      return json(200, addRelease(parse()).manifest);
+      const release = makeRelease(parse());
+      addRelease(release);
+      return json(200, release.manifest);
     },
   },
 ];

@@ -6,10 +6,34 @@
 //   "padTo": N pads it with spaces to exactly N bytes.
 import { demoGames, upcomingGames } from './demo-games.mjs';
 
+const dayMs = 24 * 60 * 60 * 1000;
+
+// One entry as the website writes it: two spaces and "{", a field per line indented by four,
+// every value one JSON string, the description a list of paragraphs.
+function entry({ description, ...values }) {
+  const lines = [
+    '  {',
+    ...Object.entries(values).map(([key, value]) => `    ${key}: ${JSON.stringify(value)},`),
+    '    description: [',
+    ...description.map((paragraph) => `      ${JSON.stringify(paragraph)},`),
+    '    ],',
+    '  },',
+  ];
+  return `${lines.join('\n')}\n`;
+}
+
+// A game's entry fields in the order the website writes them.
+function fields(game, releaseDate, extra = {}) {
+  const { id, title, tagline, genre, accent, description } = game;
+  return { id, title, tagline, genre, accent, status: 'release', releaseDate, ...extra, description };
+}
+
+// Listed games are out since their first release; the website-only ones come later.
 function demoScript() {
+  const day = (time) => new Date(time).toISOString().slice(0, 10);
   const entries = [
-    ...demoGames.map((g) => `  {\n    id: "${g.id}",\n    title: "${g.title}",\n    released: true,\n    tagline: "${g.tagline}",\n  },\n`),
-    ...upcomingGames.map((g) => `  {\n    id: "${g.id}",\n    title: "${g.title}",\n    released: false,\n    photo: "${g.photo}",\n    release: "${g.release}",\n  },\n`),
+    ...demoGames.map((g) => entry(fields(g, day(g.releases[0].publishedAt)))),
+    ...upcomingGames.map((g) => entry(fields(g, day(Date.now() + g.releaseInDays * dayMs), { photo: g.photo }))),
   ];
   return `// The studio's games, for the website's own pages.\nconst GAMES = [\n${entries.join('')}];\n`;
 }
