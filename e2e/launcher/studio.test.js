@@ -68,6 +68,16 @@ describe("the launcher against its group's own studio", () => {
     assert.ok((await studio.log()).some((e) => e.path === '/api/auth/providers'));
   });
 
+  launcher.test("updater:check reads the feed from the group's studio", async (session) => {
+    const { studio } = launcher;
+    await studio.reset();
+    // The studio publishes no release until told to: the answer itself does not matter here.
+    // The page may run its own check meanwhile, which reads the same feed.
+    await invoke(session, 'updater:check', { timeout: 20_000 }).catch(() => null);
+    const asked = (await studio.log()).filter((e) => e.path === '/downloads/latest.json');
+    assert.ok(asked.length >= 1, `the feed was read: ${JSON.stringify(await studio.log())}`);
+  });
+
   // Last: the launcher has started, rendered and fetched by now.
   launcher.test(`a stand-in on the built-in port ${BUILT_IN_PORT} is never asked`, async (session, t) => {
     if (!builtIn) {
