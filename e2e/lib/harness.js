@@ -237,10 +237,11 @@ class LauncherGroup {
     });
   }
 
-  // What the page reported during a test that failed otherwise, often the cause.
+  // What the page reported during a test that failed otherwise, often the cause. Asked briefly:
+  // a page that hangs must leave time for the screenshot.
   async pageErrorsNote() {
     if (!this.pageIsUp()) return '';
-    const errors = await takePageErrors(this.session).catch(() => null);
+    const errors = await takePageErrors(this.session, 3_000).catch(() => null);
     if (!errors?.length) return '';
     return `\n  the page reported:\n${errors.map(({ kind, message }) => `    ${kind}: ${message}`).join('\n')}`;
   }

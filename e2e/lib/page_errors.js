@@ -5,8 +5,9 @@
 
 // Empties the record and answers what it held (null when the page has no record: it is not the
 // launcher's page, or the build is no automation build).
-export function takePageErrors(session) {
-  return session.executeSync('const e = window.__QM_PAGE_ERRORS__; return e ? e.splice(0, e.length) : null');
+export function takePageErrors(session, timeoutMs = undefined) {
+  const script = 'const e = window.__QM_PAGE_ERRORS__; return e ? e.splice(0, e.length) : null';
+  return session.command('POST', '/execute/sync', { script, args: [] }, timeoutMs);
 }
 
 // Reads the record and leaves it as it is.
