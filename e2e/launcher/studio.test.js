@@ -66,6 +66,11 @@ describe("the launcher against its group's own studio", () => {
     assert.equal(answer.body.siteUrl, studio.origin, 'the website the page will name is the same stand-in');
     assert.deepEqual(answer.violations, [], 'connect-src admits the given API server');
     assert.ok((await studio.log()).some((e) => e.path === '/api/auth/providers'));
+
+    const policy = await session.call(async () => (await fetch('/index.html')).headers.get('content-security-policy'));
+    const connect = policy.split('; ').find((d) => d.startsWith('connect-src ')).split(' ').slice(1);
+    assert.ok(connect.includes(studio.origin), `connect-src names the studio: ${connect}`);
+    assert.ok(!connect.includes(`https://localhost:${BUILT_IN_PORT}`), `and not the built-in server: ${connect}`);
   });
 
   launcher.test("updater:check reads the feed from the group's studio", async (session) => {
