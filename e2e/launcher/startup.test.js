@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdtemp, rm, writeFile, readdir } from 'node:fs/promises';
-import { mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -30,9 +30,9 @@ describe('a first start with an empty data folder', () => {
 });
 
 // Runs the executable directly, without a driver, and collects how it ended.
-function runLauncher(env, timeoutMs = 20_000) {
+function runLauncher(env, { executable = launcherExecutable(), timeoutMs = 20_000 } = {}) {
   return new Promise((resolve, reject) => {
-    const child = spawn(launcherExecutable(), [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    const child = spawn(executable, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
     let stderr = '';
     child.stderr.on('data', (chunk) => { stderr += chunk; });
     const watchdog = setTimeout(() => {
@@ -58,17 +58,53 @@ describe('start-up failures', () => {
     if (root) await rm(root, { recursive: true, force: true });
   });
 
-  test('a data folder that cannot be created ends the process with 101 and the setup report', async () => {
+  // Folders whose data folder cannot be created: a file stands where its parent should be.
+  async function blockedFolders() {
     const folders = {};
     for (const name of ['home', 'cache', 'config', 'runtime']) {
       folders[name] = path.join(root, name);
-      mkdirSync(folders[name], { mode: 0o700 });
+      mkdirSync(folders[name], { mode: 0o700, recursive: true });
     }
-    // A file where the data folder's parent should be.
     folders.data = path.join(root, 'data-is-a-file');
     await writeFile(folders.data, 'not a folder');
-    const ended = await runLauncher(launcherEnvironment(xvfb.display, folders));
+    return folders;
+  }
+
+  test('a data folder that cannot be created ends the process with 101 and the setup report', async () => {
+    const ended = await runLauncher(launcherEnvironment(xvfb.display, await blockedFolders()));
     assert.equal(ended.code, 101, `exit code; stderr: ${ended.stderr}`);
     assert.match(ended.stderr, /^Failed to setup app: .*Not a directory/m);
+  });
+
+  // With the data folder blocked, how the start ends shows whether the address was read before
+  // setup: the automation build refuses it first, the launcher never looks at it.
+  const UNUSABLE = [
+    { variable: 'QM_AUTOMATION_API_SERVER', value: 'http://localhost:1' },
+    { variable: 'QM_AUTOMATION_UPDATE_FEED', value: 'feed.json' },
+  ];
+  test('the automation build refuses an unusable server address before anything starts', async () => {
+    for (const { variable, value } of UNUSABLE) {
+      const env = { ...launcherEnvironment(xvfb.display, await blockedFolders()), [variable]: value };
+      const ended = await runLauncher(env);
+      assert.equal(ended.code, 101, `${variable}: exit code; stderr: ${ended.stderr}`);
+      assert.match(ended.stderr, new RegExp(`^${variable} must be .*"${value}"`, 'm'));
+      assert.doesNotMatch(ended.stderr, /Failed to setup app/, 'refused before setup');
+    }
+  });
+
+  test('the launcher that is not the automation build never reads the address variables', async (t) => {
+    // The build puts it beside the automation folder.
+    const plain = path.join(path.dirname(path.dirname(launcherExecutable())), 'quillmarsh-launcher');
+    if (!existsSync(plain)) {
+      t.skip(`no launcher at ${plain}`);
+      return;
+    }
+    for (const { variable, value } of UNUSABLE) {
+      const env = { ...launcherEnvironment(xvfb.display, await blockedFolders()), [variable]: value };
+      const ended = await runLauncher(env, { executable: plain });
+      assert.equal(ended.code, 101, `${variable}: exit code; stderr: ${ended.stderr}`);
+      assert.match(ended.stderr, /^Failed to setup app: .*Not a directory/m, `${variable} was passed over`);
+      assert.doesNotMatch(ended.stderr, new RegExp(variable));
+    }
   });
 });

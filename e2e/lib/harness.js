@@ -1,11 +1,13 @@
-// One test group = one X server, one WebKitWebDriver and fresh HOME and XDG folders, shared
-// by the group's tests; the launcher runs as the driver's browser. Start-up costs seconds,
-// so a group keeps one session unless a test needs the launcher to restart.
+// One test group = one X server, one WebKitWebDriver, one stand-in studio and fresh HOME and
+// XDG folders, shared by the group's tests; the launcher runs as the driver's browser and talks
+// to the group's studio. Start-up costs seconds, so a group keeps one session unless a test
+// needs the launcher to restart. After every test the page's error record must be empty.
 //
 // Environment:
 //   QM_LAUNCHER_BIN  the executable (default build/automation/quillmarsh-launcher, relative
 //                    to the repository root)
 //   QM_E2E_DISPLAY   use this X display instead of starting a private Xvfb
+//   QM_E2E_ARTIFACTS where failures leave their screenshots and output (default e2e/artifacts)
 import { accessSync, constants, mkdirSync, realpathSync, writeFileSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -15,14 +17,16 @@ import { after, before, it } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { startDriver } from './driver.js';
+import { checkPageErrors, takePageErrors } from './page_errors.js';
 import { processesOf } from './procfs.js';
+import { launcherAddresses, startStudio } from './studio.js';
 import { waitFor, withDeadline } from './wait.js';
 import { Session } from './webdriver.js';
 import { startXvfb } from './xvfb.js';
 
 const E2E_DIR = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const REPO_ROOT = path.dirname(E2E_DIR);
-const ARTIFACTS_DIR = path.join(E2E_DIR, 'artifacts');
+const ARTIFACTS_DIR = process.env.QM_E2E_ARTIFACTS ?? path.join(E2E_DIR, 'artifacts');
 
 const SETUP_MS = 90_000;
 const TEST_MS = 60_000;
@@ -69,6 +73,7 @@ class LauncherGroup {
     this.folders = null;
     this.display = null;
     this.screen = null; // known only when the group runs its own X server
+    this.studio = null;
   }
 
   async setUp() {
@@ -86,7 +91,11 @@ class LauncherGroup {
       this.display = this.xvfb.display;
       this.screen = this.xvfb.screen;
     }
-    this.env = launcherEnvironment(this.display, this.folders);
+    this.studio = await startStudio();
+    // The page's own requests go to the studio too; the web view trusts its certificate only.
+    this.studioCertificate = path.join(root, 'studio-certificate.pem');
+    writeFileSync(this.studioCertificate, await this.studio.serverCertificate());
+    this.env = { ...launcherEnvironment(this.display, this.folders), ...launcherAddresses(this.studio) };
     this.driver = await startDriver({ env: this.env });
     await this.startSession();
   }
@@ -97,6 +106,7 @@ class LauncherGroup {
     } finally {
       this.session = null;
       await this.driver?.stop();
+      await this.studio?.stop();
       await this.xvfb?.stop();
       if (this.folders) await rm(this.folders.root, { recursive: true, force: true });
     }
@@ -104,7 +114,13 @@ class LauncherGroup {
 
   // Starts the launcher under a new session and waits until its page has loaded.
   async startSession() {
-    const capabilities = { 'webkitgtk:browserOptions': { binary: this.executable, args: [] } };
+    const capabilities = {
+      'webkitgtk:browserOptions': {
+        binary: this.executable,
+        args: [],
+        certificates: [{ host: 'localhost', certificateFile: this.studioCertificate }],
+      },
+    };
     const creating = Session.create(this.driver.base, capabilities);
     this.session = await Promise.race([creating, this.watchStartUp(creating)]);
     await this.session.setScriptTimeout(20_000);
@@ -173,6 +189,8 @@ class LauncherGroup {
       `error: ${error?.stack ?? error}`,
       `screenshot: ${screenshotNote}`,
       `display: ${this.display}  data: ${this.folders?.data}`,
+      `----- requests the studio (${this.studio?.origin}) got -----`,
+      await this.studioRequests(),
       `----- driver and launcher output${log.dropped ? ` (${log.dropped} bytes dropped)` : ''} -----`,
       log.text.slice(0, logStart),
       '----- the test began here -----',
@@ -183,20 +201,49 @@ class LauncherGroup {
     return saved;
   }
 
+  async studioRequests() {
+    if (!this.studio) return '(no studio)';
+    try {
+      const entries = await this.studio.log();
+      return entries.map((e) => `${e.method} ${e.path}${e.query ? `?${e.query}` : ''} -> ${e.status}`).join('\n') || '(none)';
+    } catch (error) {
+      return `(the studio's log could not be read: ${error.message})`;
+    }
+  }
+
+  // The page's error record is read only while this group's launcher runs: a test that ended
+  // or restarted it leaves no page to ask.
+  pageIsUp() {
+    return this.session !== null && this.launcherProcesses().length > 0;
+  }
+
   // A test of this group. Its own watchdog fires before the runner's, so a hung test still
-  // leaves its screenshot and output behind.
-  test(name, fn, { timeoutMs = TEST_MS } = {}) {
+  // leaves its screenshot and output behind. Any uncaught error, unhandled rejection or
+  // console.error of the page fails the test, unless a pattern of `expectPageErrors` (RegExps
+  // matched against "kind: message") admits it.
+  test(name, fn, { timeoutMs = TEST_MS, expectPageErrors = [] } = {}) {
     it(name, { timeout: timeoutMs + 15_000 }, async (t) => {
       const logStart = this.driver?.handle.log.text.length ?? 0;
       try {
         if (!this.session) throw new Error('the group has no session (its set-up failed)');
         await withDeadline(Promise.resolve().then(() => fn(this.session, t)), timeoutMs, `test "${name}"`);
+        if (this.pageIsUp()) await checkPageErrors(this.session, { expected: expectPageErrors });
       } catch (error) {
+        if (error instanceof Error && error.name !== 'PageErrorsFound') error.message += await this.pageErrorsNote();
         const saved = await this.saveArtifacts(name, error, logStart).catch((e) => [`(saving failed: ${e})`]);
         if (error instanceof Error) error.message += `\n  artifacts: ${saved.join(', ')}`;
         throw error;
       }
     });
+  }
+
+  // What the page reported during a test that failed otherwise, often the cause. Asked briefly:
+  // a page that hangs must leave time for the screenshot.
+  async pageErrorsNote() {
+    if (!this.pageIsUp()) return '';
+    const errors = await takePageErrors(this.session, 3_000).catch(() => null);
+    if (!errors?.length) return '';
+    return `\n  the page reported:\n${errors.map(({ kind, message }) => `    ${kind}: ${message}`).join('\n')}`;
   }
 }
 

@@ -19,9 +19,10 @@ std::string ipc_page_script(const IpcKey& key);
 std::string_view event_delivery_body();
 
 #ifdef QM_AUTOMATION
-// Records every content-security-policy violation of the page into
-// window.__QM_CSP_VIOLATIONS__ for the end-to-end tests to read.
-std::string_view csp_violation_recorder_script();
+// Records, for the end-to-end tests to read, every content-security-policy violation of the
+// page into window.__QM_CSP_VIOLATIONS__, and every uncaught error, unhandled rejection and
+// console.error call into window.__QM_PAGE_ERRORS__ ({kind, message}).
+std::string_view page_recorder_script();
 #endif
 
 }  // namespace qm::shell

@@ -54,7 +54,7 @@ Result<std::unique_ptr<Runtime>> Runtime::create(AppHandle::Core& core) {
     runtime->window_ =
         std::make_unique<MainWindow>(core.config->window, core.config->default_icon, [] { gtk_main_quit(); });
 #ifdef QM_AUTOMATION
-    const std::string_view extra_scripts[] = {csp_violation_recorder_script()};
+    const std::string_view extra_scripts[] = {page_recorder_script()};
 #else
     const std::span<const std::string_view> extra_scripts;
 #endif

@@ -6,6 +6,7 @@
 namespace qm {
 
 inline constexpr std::string_view kBuiltInServerUrl = QM_API_SERVER;
+inline constexpr std::string_view kBuiltInUpdateFeed = QM_UPDATE_FEED;
 inline constexpr std::string_view kDefaultInstallFolderName = "Quillmarsh Games";
 
 }  // namespace qm

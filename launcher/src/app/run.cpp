@@ -34,16 +34,21 @@ shell::UpdateFetch update_fetch() {
 
 }  // namespace
 
-void run() {
+void run(AddressOverrides overrides) {
+    auto addresses = server_addresses(overrides);
+    if (!addresses.ok()) die(addresses.error().message);
+
     shell::Builder builder;
     builder.plugin(shell::dialog_plugin())
         .plugin(shell::updater_plugin(update_fetch()))
         .plugin(shell::process_plugin())
-        .setup(setup_app)
+        .setup([server = addresses->api_server](shell::AppHandle& app) { return setup_app(app, server); })
         .invoke_handler(dispatch_command);
 
     auto config = build_config_on_own_thread(embedded_asset_table());
     if (!config.ok()) die(config.error().message);
+    if (auto pointed = point_config_at(config.value(), addresses.value()); !pointed.ok())
+        die("failed to build the generated configuration: " + pointed.error().message);
 
     auto app = builder.build(std::move(config).value());
     if (!app.ok()) die("error while running Quillmarsh Launcher: " + app.error().message);

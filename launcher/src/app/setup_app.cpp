@@ -8,11 +8,12 @@
 namespace qm {
 
 Result<std::shared_ptr<AppState>> load_app_state(const std::filesystem::path& data_dir,
-                                                 const std::function<Result<std::filesystem::path>()>& home_dir) {
+                                                 const std::function<Result<std::filesystem::path>()>& home_dir,
+                                                 std::string server_url) {
     QM_TRY_VOID(create_folders(data_dir));
 
     auto settings = load_settings_file(data_dir).settings;
-    settings.server_url = std::string(kBuiltInServerUrl);
+    settings.server_url = std::move(server_url);
     if (settings.install_dir.empty()) {
         QM_TRY(auto home, home_dir());
         settings.install_dir = path_text(home / std::string(kDefaultInstallFolderName));
@@ -30,9 +31,9 @@ Result<std::shared_ptr<AppState>> load_app_state(const std::filesystem::path& da
     return state;
 }
 
-Result<void> setup_app(shell::AppHandle& app) {
+Result<void> setup_app(shell::AppHandle& app, const std::string& server_url) {
     QM_TRY(auto data_dir, app.app_data_dir());
-    QM_TRY(auto state, load_app_state(data_dir, [&] { return app.home_dir(); }));
+    QM_TRY(auto state, load_app_state(data_dir, [&] { return app.home_dir(); }, server_url));
     app.manage(std::move(state));
     return {};
 }

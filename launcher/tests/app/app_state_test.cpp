@@ -66,6 +66,15 @@ TEST_F(AppStateTest, StartsFromWhatTheFilesHold) {
     }
 }
 
+TEST_F(AppStateTest, TheServerItIsGivenIsUsedWhateverTheFileHolds) {
+    write_file(dir / "data" / "settings.json",
+               R"({"serverUrl":"https://elsewhere.test","installDir":"/g","autoUpdate":false})");
+    auto state = load_app_state(dir / "data", [&]() -> Result<std::filesystem::path> { return home(); },
+                                "https://localhost:50123");
+    ASSERT_TRUE(state.ok()) << state.error().message;
+    EXPECT_EQ(state.value()->settings.copy(), (Settings{"https://localhost:50123", "/g", false}));
+}
+
 TEST_F(AppStateTest, MemberNameDecidesWhereARecordIsFiled) {
     write_file(dir / "data" / "installed.json", std::string(R"({"listed":)") + kGame + "}");
     auto state = load();

@@ -47,6 +47,15 @@ TEST_F(SaveSettingsTest, ChecksTheFolderBeforeAnythingChanges) {
     }
 }
 
+TEST_F(SaveSettingsTest, KeepsTheServerTheLauncherRunsAgainst) {
+    // As setup leaves it when the launcher was started against a stand-in studio.
+    state->settings.with([](Settings& s) { s.server_url = "https://localhost:50123"; });
+    auto saved = save_settings(*state, Settings{"https://other.test", (dir / "Games").string(), true});
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    EXPECT_EQ(saved->server_url, "https://localhost:50123") << "neither the submitted nor the built-in address";
+    EXPECT_EQ(state->settings.copy().server_url, "https://localhost:50123");
+}
+
 TEST_F(SaveSettingsTest, AFailedWriteKeepsTheOldSettingsInMemoryAndOnDisk) {
     const auto before = state->settings.copy();
     // A folder where settings.tmp should go makes the write fail for root too.

@@ -1,6 +1,5 @@
 #include "app/commands/settings_commands.h"
 
-#include "app/build_settings.h"
 #include "core/json/json_writer.h"
 #include "base/unicode_space.h"
 #include "platform/durable_write.h"
@@ -23,7 +22,8 @@ Result<Settings> save_settings(AppState& state, Settings requested) {
     auto created = create_folders(folder);
     if (!created.ok()) return make_error("Cannot use " + lossy_utf8(folder) + ": " + created.error().message);
 
-    Settings saved{std::string(kBuiltInServerUrl), folder, requested.auto_update};
+    // The server the launcher runs against stays, whatever the page sent.
+    Settings saved{state.settings.copy().server_url, folder, requested.auto_update};
 
     // The file is written first and memory changed only when that worked, so a failed save
     // leaves the launcher running on the settings that are on disk.
