@@ -1,6 +1,6 @@
 # make run   installs what is missing, builds, and starts the launcher against the stand-in studio.
 # make test  installs what is missing, builds, and runs every test.
-.PHONY: deps build run test test-unit test-web test-e2e test-interface bench sanitize clean
+.PHONY: deps build run test test-unit test-web test-e2e test-interface bench sanitize fuzz clean
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
@@ -45,5 +45,17 @@ sanitize: deps
 	@$(MAKE) --no-print-directory build BUILD_DIR=build-sanitize CMAKE_FLAGS="-DQM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
 	@cd build-sanitize && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The record readers under libFuzzer, on demand: clang (installed here) builds every library
+# with coverage and the sanitizers in build-fuzz, then each fuzz target runs for FUZZ_SECONDS;
+# the DONE line of each shows the coverage its run reached.
+FUZZ_SECONDS ?= 30
+fuzz:
+	@tools/deps.sh clang libclang-rt-dev
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQM_FUZZ=ON -DQM_FUZZ_RUN=-max_total_time=$(FUZZ_SECONDS) \
+		-DQM_SANITIZE=address,undefined -DQM_AUTOMATION=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	@cd build-fuzz && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest -R '_fuzz$$' --output-on-failure -j $(JOBS)
+	@grep -E '^[0-9]+/[0-9]+ Testing: |DONE' build-fuzz/Testing/Temporary/LastTest.log
+
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize dist e2e/interface/built
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz dist e2e/interface/built

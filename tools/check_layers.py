@@ -9,9 +9,15 @@ include itself and the layers listed for it below, nothing else. The CMake files
 beside each link; this keeps the two from drifting apart. The sync engine reaches the operating
 system only through platform/, so it includes none of the system's own headers.
 
+An include is resolved as the compiler resolves it: a quoted one beside the including file
+first, then both kinds in the include folders that the CMake files set; an angle include that
+names no file there is a system or library header. Every C or C++ file below launcher/ but
+tests/ belongs to a layer folder.
+
 Usage: check_layers.py [launcher folder]   (default: the launcher/ beside tools/)
 """
 
+import os
 import pathlib
 import re
 import sys
@@ -28,19 +34,6 @@ FOLDERS = {
     "src/sync": "sync engine",
     "src/app": "application",
     "src/main.cpp": "application",
-}
-
-# Include prefixes name the folder below launcher/ or launcher/src/ that holds the file.
-INCLUDE_ROOTS = {
-    "base/": "base",
-    "platform/": "platform",
-    "shell/": "shell",
-    "shell/gtk/": "shell/gtk",
-    "shell/updater/": "shell/updater",
-    "assets/": "assets",
-    "core/": "src/core",
-    "sync/": "src/sync",
-    "app/": "src/app",
 }
 
 ALLOWED = {
@@ -67,7 +60,22 @@ OS_HEADER = re.compile(r"^(fcntl\.h|unistd\.h|dirent\.h|sys/|linux/)")
 WITHOUT_OS_HEADERS = {"sync engine"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
-SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".in"}
+# Every suffix a C or C++ compiler takes as a source or header; "x.cpp.in" is a template of one.
+SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".ipp", ".inl"}
+# Folders below launcher/ whose files belong to no layer.
+UNLAYERED = ("tests",)
+
+# target_include_directories(... ${CMAKE_CURRENT_SOURCE_DIR}/..): the folders a compiler
+# searches for an include, as the CMake files below launcher/ set them.
+INCLUDE_DIRECTORIES = re.compile(r"target_include_directories\s*\(([^)]*)\)", re.IGNORECASE)
+FOLDER_VARIABLE = re.compile(r"\$\{(CMAKE_CURRENT_SOURCE_DIR|CMAKE_CURRENT_LIST_DIR|PROJECT_SOURCE_DIR|CMAKE_SOURCE_DIR)\}([^\s\"]*)")
+
+
+def is_source(path):
+    suffixes = path.suffixes
+    if suffixes and suffixes[-1] == ".in":
+        suffixes = suffixes[:-1]
+    return bool(suffixes) and suffixes[-1] in SOURCE_SUFFIXES
 
 
 def layer_of(relative):
@@ -79,42 +87,71 @@ def layer_of(relative):
     return best[1] if best else None
 
 
-def included_layer(launcher, source, target):
-    """The layer of a quoted include, or None when it names no file of the program."""
-    for prefix in sorted(INCLUDE_ROOTS, key=len, reverse=True):
-        if target.startswith(prefix):
-            return layer_of(INCLUDE_ROOTS[prefix] + target[len(prefix) - 1:])
-    resolved = (source.parent / target).resolve()
+def include_folders(launcher):
+    """The include folders that the CMake files below `launcher` set, as absolute paths."""
+    folders = []
+    for cmake in sorted(launcher.rglob("CMakeLists.txt")):
+        for call in INCLUDE_DIRECTORIES.finditer(cmake.read_text(encoding="utf-8", errors="replace")):
+            for variable, rest in FOLDER_VARIABLE.findall(call.group(1)):
+                base = cmake.parent if variable.startswith("CMAKE_CURRENT") else launcher.parent
+                folder = pathlib.Path(os.path.normpath(base / rest.lstrip("/")))
+                if folder.is_dir() and folder not in folders:
+                    folders.append(folder)
+    return folders
+
+
+def resolve(folders, source, quote, target):
+    """The file an include names, as the compiler finds it; None when no file of the tree."""
+    # A quoted include is looked for beside the including file first.
+    searched = ([source.parent] if quote == '"' else []) + folders
+    for folder in searched:
+        candidate = pathlib.Path(os.path.normpath(folder / target))
+        if candidate.is_file():
+            return candidate
+    return None
+
+
+def relative_to(launcher, path):
     try:
-        return layer_of(resolved.relative_to(launcher.resolve()).as_posix())
+        return path.relative_to(launcher).as_posix()
     except ValueError:
         return None
 
 
 def violations(launcher):
+    launcher = pathlib.Path(os.path.abspath(launcher))
+    folders = include_folders(launcher)
+    if not folders:
+        return [f"launcher/: no CMake file below {launcher} sets an include folder; includes cannot be resolved"]
     found = []
     for path in sorted(launcher.rglob("*")):
-        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
+        if not is_source(path) or not path.is_file():
             continue
         relative = path.relative_to(launcher).as_posix()
+        if relative.split("/", 1)[0] in UNLAYERED:
+            continue
         layer = layer_of(relative)
         if layer is None:
-            continue  # tests, icons and the like
+            found.append(f"launcher/{relative}: a source file in no layer folder ({', '.join(sorted(FOLDERS))})")
+            continue
         for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
             quote, target = match.groups()
             where = f"launcher/{relative}:{number}: includes {quote}{target}{'>' if quote == '<' else quote}"
-            if quote == "<":
+            resolved = resolve(folders, path, quote, target)
+            if resolved is None and quote == "<":
+                # Not in the tree: a header of the system or of a library.
                 if TOOLKIT_HEADER.match(target) and layer != "shell backend":
                     found.append(f"{where}: only the shell backend (shell/gtk/) may include the toolkit")
                 elif OS_HEADER.match(target) and layer in WITHOUT_OS_HEADERS:
                     found.append(f"{where}: the {layer} calls the operating system only through platform/")
                 continue
-            target_layer = included_layer(launcher, path, target)
+            target_relative = relative_to(launcher, resolved) if resolved else None
+            target_layer = layer_of(target_relative) if target_relative else None
             if target_layer is None:
-                found.append(f"{where}: the include names no layer folder")
+                found.append(f"{where}: the include names no file of a layer folder")
             elif target_layer != layer and target_layer not in ALLOWED[layer]:
                 allowed = ", ".join(sorted(ALLOWED[layer])) or "nothing else"
                 found.append(f"{where}: the {layer} may include only itself and: {allowed}")

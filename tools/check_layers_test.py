@@ -7,11 +7,29 @@ import unittest
 import check_layers
 
 
+# A small launcher tree: include folders set as the program's CMake files set them (launcher/
+# and launcher/src/, the tests' own), and the headers that the rows include.
+INCLUDE_FOLDERS = {
+    "base/CMakeLists.txt": "target_include_directories(launcher_base PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)\n",
+    "src/core/CMakeLists.txt": "target_include_directories(launcher_core\n  PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)\n",
+    "tests/support/CMakeLists.txt": "target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)\n",
+}
+HEADERS = [
+    "base/ascii_case.h", "platform/unique_fd.h", "shell/shell.h", "shell/config.h", "shell/call_gate.h",
+    "shell/asset_table.h", "shell/gtk/runtime_gtk.h", "shell/gtk/g_ref.h", "shell/updater/updater_plugin.h",
+    "assets/embedded_assets.h", "src/core/app_state.h", "src/core/http/http_client.h", "src/sync/sync_task.h",
+    "src/app/run.h", "src/app/commands/args.h", "src/app/dispatch_command.h", "tests/support/studio.h",
+]
+# Every suffix of a C or C++ source or header, and a template of one.
+SUFFIXES = [".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".ipp", ".inl", ".cpp.in"]
+
+
 class CheckLayers(unittest.TestCase):
-    def found(self, files):
+    def found(self, files, include_folders=INCLUDE_FOLDERS):
         with tempfile.TemporaryDirectory() as root:
-            launcher = pathlib.Path(root)
-            for name, text in files.items():
+            launcher = pathlib.Path(root) / "launcher"
+            tree = {**include_folders, **{name: "" for name in HEADERS}, **files}
+            for name, text in tree.items():
                 (launcher / name).parent.mkdir(parents=True, exist_ok=True)
                 (launcher / name).write_text(text)
             return check_layers.violations(launcher)
@@ -38,6 +56,12 @@ class CheckLayers(unittest.TestCase):
             ("src/sync/a.cpp", "#include <sys/stat.h>", "every header under sys/"),
             ("src/sync/a.cpp", "#include <dirent.h>", "folder listings come from platform/"),
             ("src/sync/a.cpp", "#include <linux/fs.h>", "the kernel's own headers"),
+            ("src/sync/a.cpp", "#include <shell/shell.h>", "an angle include of the program's own header"),
+            ("src/core/a.cpp", "#include <app/run.h>", "an angle include through launcher/src/"),
+            ("src/core/a.cpp", '#include "src/app/dispatch_command.h"', "a path from launcher/ names the same file"),
+            ("shell/a.cpp", "#include <src/core/app_state.h>", "an angle path from launcher/ as well"),
+            ("src/core/a.cpp", '#include "core/missing.h"', "an include that names no file of the tree"),
+            ("src/core/a.cpp", "#include <support/studio.h>", "a test helper belongs to no layer"),
         ]
         for name, line, why in rows:
             with self.subTest(why=why):
@@ -64,10 +88,50 @@ class CheckLayers(unittest.TestCase):
             ("src/sync/a.cpp", "#include <cerrno>", "the C++ library is not the operating system"),
             ("src/sync/a.cpp", "#include <system_error>", "nor are its error codes"),
             ("tests/sync/a.cpp", "#include <sys/wait.h>", "tests are not layered"),
+            ("src/app/a.cpp", "#include <sync/sync_task.h>", "an angle include in the direction"),
+            ("src/app/a.cpp", '#include "src/core/app_state.h"', "a path from launcher/ in the direction"),
+            ("shell/updater/a.cpp", '#include "updater_plugin.h"', "a quoted include is found beside the file"),
+            ("src/sync/a.cpp", "#include <vector>", "a header that is no file of the tree is the system's"),
+            ("src/sync/a.hh", "#include <shell.h>", "an angle include is not looked for beside the file"),
+            ("tests/core/a.cc", '#include "shell/shell.h"', "tests are not layered, whatever the suffix"),
+            ("icons/notes.txt", '#include "app/run.h"', "a file of no C or C++ suffix is not read"),
         ]
         for name, line, why in rows:
             with self.subTest(why=why):
                 self.assertEqual(self.found({name: line + "\n"}), [], why)
+
+    def test_reads_every_c_and_cpp_suffix(self):
+        for suffix in SUFFIXES:
+            with self.subTest(suffix=suffix):
+                found = self.found({f"src/sync/a{suffix}": '#include "shell/shell.h"\n'})
+                self.assertEqual(len(found), 1, suffix)
+                self.assertIn(f"launcher/src/sync/a{suffix}:1: includes", found[0])
+
+    def test_refuses_a_source_file_in_no_layer(self):
+        rows = [
+            ("src/extra/a.cpp", "a folder that no layer lists"),
+            ("src/a.h", "beside main.cpp, yet not the process entry"),
+            ("a.cc", "at the top of launcher/"),
+            ("icons/a.ipp", "in a folder of the launcher that holds no code"),
+        ]
+        for name, why in rows:
+            with self.subTest(why=why):
+                found = self.found({name: "int x;\n"})
+                self.assertEqual(len(found), 1, why)
+                self.assertIn(f"launcher/{name}: a source file in no layer folder", found[0], why)
+
+    def test_searches_the_include_folders_the_cmake_files_set(self):
+        # The HTTP library adds its own folder: its headers then need no "core/http/" prefix.
+        http = {"src/core/http/CMakeLists.txt": "target_include_directories(launcher_http PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})\n"}
+        shell = {"shell/a.cpp": "#include <http_client.h>\n"}
+        self.assertEqual(self.found(shell), [], "without that folder the name is a system header")
+        found = self.found({**shell, **http})
+        self.assertEqual(len(found), 1)
+        self.assertIn("the shell may include only itself", found[0])
+
+    def test_a_tree_without_include_folders_is_refused(self):
+        found = self.found({"shell/a.cpp": "#include <app/run.h>\n"}, include_folders={})
+        self.assertEqual(len(found), 1, "no include could be resolved, so none could be judged")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs whatever the build, the launcher and the tests need and this machine lacks.
+# Installs whatever the build, the launcher and the tests need and this machine lacks, and the
+# Debian packages named as arguments (what an on-demand target needs: make fuzz, clang and its libFuzzer).
 # Idempotent, and silent when nothing is missing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,6 +13,7 @@ apt_packages=(
   fonts-noto-core fonts-noto-cjk
   webkit2gtk-driver xvfb xauth x11-utils
   nginx minisign chromium strace python3
+  "$@"
 )
 
 # Shows a command's output only when it fails.

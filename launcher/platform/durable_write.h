@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,12 +21,27 @@ std::filesystem::path tmp_path(const std::filesystem::path& target);
 // Creates the folder and its parents; the error is the operating system's text.
 Result<void> create_folders(const std::filesystem::path& folder);
 
-// Creates the target's folder, takes its write lock and writes the text.
-Result<void> write_text_atomic(const std::filesystem::path& target, std::string_view text);
+// What a failed write leaves of its temporary file.
+enum class Leftover { Keep, Remove };
+
+// What a whole write gives the file beyond its bytes. The defaults are a state file's: the mode
+// 0644 less the umask, and a failed write leaves its temporary file where it is.
+struct WriteOptions {
+    // Exactly these permissions, set only once every byte is on the disk, so that no partial
+    // file ever has them (a program's execute bits); a file in place keeps its bytes only when
+    // it has them too.
+    std::optional<std::filesystem::perms> perms;
+    Leftover on_failure = Leftover::Keep;
+};
+
+// Creates the target's folder, takes its write lock and writes the text (any bytes).
+Result<void> write_text_atomic(const std::filesystem::path& target, std::string_view text,
+                               const WriteOptions& options = {});
 
 // For a caller that already holds the lock of the target's folder (it made the text under
 // the lock, so the newest text is the one that ends up in the file).
-Result<void> write_text_locked(const FolderWriteLock& lock, const std::filesystem::path& target, std::string_view text);
+Result<void> write_text_locked(const FolderWriteLock& lock, const std::filesystem::path& target, std::string_view text,
+                               const WriteOptions& options = {});
 
 // Text too long to hold whole, made part by part: each call appends the next part to `out`
 // (stopping once it holds about kTextPartBytes) and answers false once the text is complete.

@@ -36,11 +36,14 @@ bool at_end(int fd) {
     return got && *got == 0;
 }
 
-// A regular file of exactly these bytes.
-bool holds_exactly(int fd, std::string_view text) {
+mode_t mode_of(std::filesystem::perms perms) { return static_cast<mode_t>(perms & std::filesystem::perms::mask); }
+
+// A regular file of exactly these bytes, and these permissions when they are asked for.
+bool holds_exactly(int fd, std::string_view text, const WriteOptions& options) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) != text.size())
         return false;
+    if (options.perms && (st.st_mode & 07777) != mode_of(*options.perms)) return false;
     return reads_next(fd, text) && at_end(fd);
 }
 
@@ -64,12 +67,20 @@ Result<void> keep_in_place(const FolderWriteLock& lock, const UniqueFd& same, co
 // A power cut after the rename must not leave an empty file under the target's name, so the
 // temporary file reaches the disk before it takes the name, and the folder after.
 Result<void> put_in_place(const FolderWriteLock& lock, UniqueFd out, Result<void> written, const std::string& tmp_name,
-                          const std::string& target_name) {
+                          const std::string& target_name, const WriteOptions& options = {}) {
     if (written.ok() && ::fsync(out.get()) != 0) written = os_error(errno);
+    // The permissions come last, and reach the disk as well.
+    if (written.ok() && options.perms &&
+        (::fchmod(out.get(), mode_of(*options.perms)) != 0 || ::fsync(out.get()) != 0))
+        written = os_error(errno);
     auto closed = out.close();
     if (written.ok() && !closed.ok()) written = std::move(closed);
-    if (!written.ok()) return written;
-    if (::renameat(lock.fd(), tmp_name.c_str(), lock.fd(), target_name.c_str()) != 0) return os_error(errno);
+    if (written.ok() && ::renameat(lock.fd(), tmp_name.c_str(), lock.fd(), target_name.c_str()) != 0)
+        written = os_error(errno);
+    if (!written.ok()) {
+        if (options.on_failure == Leftover::Remove) ::unlinkat(lock.fd(), tmp_name.c_str(), 0);
+        return written;
+    }
     if (::fsync(lock.fd()) != 0) return os_error(errno);
     return {};
 }
@@ -125,26 +136,32 @@ Result<void> create_folders(const std::filesystem::path& folder) {
 }
 
 Result<void> write_text_locked(const FolderWriteLock& lock, const std::filesystem::path& target,
-                               std::string_view text) {
+                               std::string_view text, const WriteOptions& options) {
     QM_TRY_VOID(refuse_nul(target));
     const std::string tmp_name = tmp_path(target).filename().native();
     const std::string target_name = target.filename().native();
 
     // A large game rewrites its unchanged metadata on every check otherwise.
-    if (const UniqueFd same = open_in(lock, target_name, O_RDONLY); same.valid() && holds_exactly(same.get(), text))
+    if (const UniqueFd same = open_in(lock, target_name, O_RDONLY);
+        same.valid() && holds_exactly(same.get(), text, options))
         return keep_in_place(lock, same, tmp_name, target_name);
 
     UniqueFd out = create_in(lock, tmp_name);
     if (!out.valid()) return os_error(errno);
-    auto written = write_all(out.get(), text);
-    return put_in_place(lock, std::move(out), std::move(written), tmp_name, target_name);
+    Result<void> written;
+    // A temporary file left by an earlier write keeps its mode through the truncation, so it is
+    // made the owner's alone until it is whole and gets the asked permissions.
+    if (options.perms && ::fchmod(out.get(), 0600) != 0) written = os_error(errno);
+    if (written.ok()) written = write_all(out.get(), text);
+    return put_in_place(lock, std::move(out), std::move(written), tmp_name, target_name, options);
 }
 
-Result<void> write_text_atomic(const std::filesystem::path& target, std::string_view text) {
+Result<void> write_text_atomic(const std::filesystem::path& target, std::string_view text,
+                               const WriteOptions& options) {
     const auto folder = folder_of(target);
     QM_TRY_VOID(create_folders(folder));
     QM_TRY(auto lock, FolderWriteLock::acquire(folder));
-    return write_text_locked(lock, target, text);
+    return write_text_locked(lock, target, text, options);
 }
 
 Result<void> write_parts_atomic(const std::filesystem::path& target, const TextParts& next) {

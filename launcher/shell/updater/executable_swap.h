@@ -9,8 +9,8 @@
 
 namespace qm::shell {
 
-// Writes `bytes` to a new file beside `target`, flushes it, makes it executable and renames it
-// over `target`, then flushes the folder. On failure `target` is as it was and no new file is left.
+// Writes `bytes` durably over `target` (platform/durable_write) with the mode 0755, given only
+// once they are all on the disk. On failure `target` is as it was and no new file is left.
 Result<void> replace_executable(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace qm::shell

@@ -1,5 +1,6 @@
 #include "sync/file_address.h"
 
+#include "base/hex.h"
 #include "base/url.h"
 
 namespace qm::sync {
@@ -10,7 +11,6 @@ namespace {
 // piece is one whole segment.
 void append_segment(std::string& path, std::string_view segment) {
     if (segment == "." || segment == "..") return;
-    static constexpr char kHex[] = "0123456789ABCDEF";
     if (path != "/") path.push_back('/');
     for (const char ch : segment) {
         const auto c = static_cast<unsigned char>(ch);
@@ -18,8 +18,7 @@ void append_segment(std::string& path, std::string_view segment) {
                             c == '>' || c == '?' || c == '{' || c == '}' || c == '/' || c == '%' || c == '\\';
         if (escape) {
             path.push_back('%');
-            path.push_back(kHex[c >> 4]);
-            path.push_back(kHex[c & 15]);
+            append_hex(path, c, HexCase::Upper);
         } else {
             path.push_back(ch);
         }

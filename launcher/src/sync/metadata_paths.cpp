@@ -1,8 +1,10 @@
 #include "sync/metadata_paths.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "base/ascii_case.h"
+#include "base/hex.h"
 
 namespace qm::sync {
 
@@ -25,7 +27,8 @@ std::filesystem::path staging_folder(const std::filesystem::path& game_folder) {
 std::filesystem::path staging_below_game() { return std::filesystem::path(kMetadataFolderName) / "staging"; }
 
 std::filesystem::path staged_path(const std::filesystem::path& staging, std::string_view sha256) {
-    assert(sha256.size() == 64 && sha256.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos);
+    assert(sha256.size() == 64 &&
+           std::all_of(sha256.begin(), sha256.end(), [](char c) { return hex_value(c) >= 0; }));
     return staging / ascii_lower(sha256);
 }
 

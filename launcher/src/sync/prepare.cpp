@@ -1,7 +1,6 @@
 #include "sync/prepare.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "base/hex.h"
 #include "core/game_folder.h"
 #include "core/http/status_text.h"
 #include "core/state_files.h"
@@ -35,15 +35,9 @@ namespace {
 
 constexpr std::chrono::seconds kManifestTimeout{30};
 
-constexpr auto kHexDigits = [] {
-    std::array<bool, 256> table{};
-    for (const char c : std::string_view("0123456789abcdefABCDEF")) table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
-
 bool is_checksum(std::string_view text) {
     return text.size() == 64 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return kHexDigits[static_cast<unsigned char>(c)]; });
+           std::all_of(text.begin(), text.end(), [](char c) { return hex_value(c) >= 0; });
 }
 
 std::optional<SyncError> request_manifest(const SyncRun& run, SyncPlan& plan) {

@@ -1,18 +1,16 @@
 #include "sync/shown_path.h"
 
+#include "base/hex.h"
 #include "platform/path_text.h"
 
 namespace qm::sync {
 
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
-
 std::string hex_escape(char prefix, unsigned char value, std::size_t digits) {
     std::string out = {'\\', prefix};
     if (digits == 4) out += "00";
-    out += kHex[value >> 4];
-    out += kHex[value & 0xF];
+    append_hex(out, value);
     return out;
 }
 

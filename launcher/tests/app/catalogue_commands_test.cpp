@@ -259,7 +259,7 @@ TEST_F(CatalogueCommands, RunOfCallsSharesOneConnectionAndNamesTheLauncher) {
         EXPECT_EQ(entry.at("connection"), seen[0].at("connection")) << "one reused connection\n" << log_text();
         EXPECT_EQ(entry.at("method"), "GET");
         EXPECT_EQ(entry.at("httpVersion"), "1.1");
-        EXPECT_EQ(entry.at("headers").value("user-agent", ""), "Quillmarsh-Launcher/0.6.0") << log_text();
+        EXPECT_EQ(entry.at("headers").value("user-agent", ""), "Quillmarsh-Launcher/" QM_VERSION) << log_text();
     }
     EXPECT_FALSE(seen[0].at("headers").contains("authorization")) << log_text();
     EXPECT_FALSE(seen[1].at("headers").contains("authorization")) << log_text();

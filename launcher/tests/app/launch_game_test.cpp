@@ -206,7 +206,7 @@ TEST_F(LaunchGame, RequestCarriesTheSessionMachineAndClientHeaders) {
     EXPECT_EQ(headers.value("x-qvx-csrf", ""), "1");
     EXPECT_EQ(headers.value("x-qvx-client", ""), "launcher");
     EXPECT_EQ(headers.value("content-type", ""), "application/json");
-    EXPECT_EQ(headers.value("user-agent", ""), "Quillmarsh-Launcher/0.6.0");
+    EXPECT_EQ(headers.value("user-agent", ""), "Quillmarsh-Launcher/" QM_VERSION);
     EXPECT_EQ(entry.at("body"), R"({"machine":")" + expected_machine.value() + "\"}") << log_text();
     recorded("ticket");
 }

@@ -71,5 +71,75 @@ TEST_F(DurableWriteTest, TextInPartsReplacesTheFileOnlyWhenItDiffers) {
     }
 }
 
+// A program written whole: the asked permissions exactly (no umask), and a file in place that
+// holds the bytes without them is written again.
+TEST_F(DurableWriteTest, AskedPermissionsAreTheWholeFilesAndDecideWhetherItIsKept) {
+    const auto target = dir / "launcher";
+    const auto stat_of = [&] {
+        struct stat st {};
+        EXPECT_EQ(::lstat(target.c_str(), &st), 0);
+        return st;
+    };
+    const std::string bytes = std::string("\x7f" "ELF\0\1", 6) + std::string(70'000, 'x');
+    const WriteOptions program{.perms = std::filesystem::perms(0750)};
+    const struct {
+        std::string before;  // "" for no file
+        mode_t before_mode;
+        const char* leftover;  // a temporary file an interrupted write left, or nullptr
+        bool replaced;
+        const char* why;
+    } cases[] = {
+        {"", 0, nullptr, true, "a new program"},
+        {bytes, 0750, nullptr, false, "the same bytes with the same permissions are kept"},
+        {bytes, 0644, nullptr, true, "the same bytes without the execute bits are written again"},
+        {"old", 0750, "half a program", true, "a temporary file that an interrupted write left is written over"},
+    };
+    const mode_t umask_was = ::umask(077);  // the asked permissions hold whatever the umask
+    for (const auto& c : cases) {
+        std::filesystem::remove(target);
+        if (!c.before.empty()) {
+            testing::write_file(target, c.before);
+            ASSERT_EQ(::chmod(target.c_str(), c.before_mode), 0);
+        }
+        if (c.leftover) {
+            testing::write_file(dir / "launcher.tmp", c.leftover);
+            ASSERT_EQ(::chmod((dir / "launcher.tmp").c_str(), 0777), 0);
+        }
+        const auto was = c.before.empty() ? 0 : stat_of().st_ino;
+        const auto written = write_text_atomic(target, bytes, program);
+        ASSERT_TRUE(written.ok()) << c.why << ": " << written.error().message;
+        EXPECT_EQ(testing::read_file(target), bytes) << c.why;
+        EXPECT_EQ(stat_of().st_mode & 07777, 0750u) << c.why;
+        EXPECT_EQ(stat_of().st_ino != was, c.replaced) << c.why;
+        EXPECT_FALSE(std::filesystem::exists(dir / "launcher.tmp")) << c.why;
+    }
+    ::umask(umask_was);
+}
+
+// A write that fails leaves the target as it was; its temporary file stays only where the
+// caller keeps it, and something else in that name is never removed.
+TEST_F(DurableWriteTest, AFailedWriteRemovesItsTemporaryFileOnlyWhenAsked) {
+    const struct {
+        const char* in_the_way;  // the folder that makes the write fail
+        Leftover on_failure;
+        bool temporary_stays;
+        const char* why;
+    } cases[] = {
+        {"target", Leftover::Keep, true, "a state file's failed write leaves its temporary file"},
+        {"target", Leftover::Remove, false, "a program's failed write leaves nothing beside the target"},
+        {"target.tmp", Leftover::Remove, true, "a folder in the temporary file's place is not the write's"},
+    };
+    for (const auto& c : cases) {
+        const auto target = dir / "target";
+        std::filesystem::remove_all(target);
+        std::filesystem::remove_all(dir / "target.tmp");
+        std::filesystem::create_directories(dir / c.in_the_way / "inside");
+        const WriteOptions options{.perms = std::filesystem::perms(0755), .on_failure = c.on_failure};
+        EXPECT_FALSE(write_text_atomic(target, "new bytes", options).ok()) << c.why;
+        EXPECT_EQ(std::filesystem::exists(dir / "target.tmp"), c.temporary_stays) << c.why;
+        EXPECT_TRUE(std::filesystem::exists(dir / c.in_the_way / "inside")) << c.why << ": what was there stays";
+    }
+}
+
 }  // namespace
 }  // namespace qm

@@ -14,7 +14,7 @@ TEST(ParseContext, ReadsTheRealConfiguration) {
     auto parsed = parse_config(testing::read_text(QM_TEST_SHELL_CONFIG), testing::fixture_assets(), DevSources::Keep);
     ASSERT_TRUE(parsed.ok()) << parsed.error().message;
     EXPECT_EQ(parsed->product_name, "Quillmarsh Launcher");
-    EXPECT_EQ(parsed->version, "0.6.0");
+    EXPECT_EQ(parsed->version, QM_VERSION);
     EXPECT_EQ(parsed->identifier, QM_TEST_IDENTIFIER);
 
     const WindowConfig& window = parsed->window;

@@ -8,6 +8,7 @@
 #include "core/game_id.h"
 #include "core/http/status_text.h"
 #include "core/session_token.h"
+#include "base/hex.h"
 #include "base/url.h"
 
 namespace qm {
@@ -45,18 +46,15 @@ Result<nlohmann::json> call_api(AppState& state, const std::string& server, http
 // application/x-www-form-urlencoded: spaces as '+', every byte but letters, digits and
 // "*-._" percent-encoded.
 std::string form_encode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            c == '*' || c == '-' || c == '.' || c == '_';
         if (plain) out += c;
         else if (c == ' ') out += '+';
         else {
             out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
+            append_hex(out, static_cast<unsigned char>(c), HexCase::Upper);
         }
     }
     return out;

@@ -12,7 +12,7 @@ Result<std::string> games_script_address(std::string_view site_url) {
     while (site_url.ends_with('/')) site_url.remove_suffix(1);
     // Every other scheme parses as an address too, and is then no https.
     auto normalised = normalise_web_address(site_url);
-    if (!normalised.ok()) return normalised.error().message == "Only web addresses can be opened" ? not_https : invalid;
+    if (!normalised.ok()) return normalised.error().code == WebAddressError::NotWeb ? not_https : invalid;
 
     auto url = Url::parse(*normalised);
     if (!url) return invalid;

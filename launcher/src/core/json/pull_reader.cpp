@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/hex.h"
 #include "base/utf8.h"
 #include "core/json/plain_bytes.h"
 #include "core/json/strict_json.h"
@@ -13,13 +14,6 @@ namespace qm::json {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 }  // namespace
 

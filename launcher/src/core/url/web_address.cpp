@@ -10,8 +10,16 @@ namespace qm {
 
 namespace {
 
-constexpr std::string_view kInvalid = "That address is not valid";
-constexpr std::string_view kNotWeb = "Only web addresses can be opened";
+Error refused(WebAddressError kind) {
+    return Error{kind == WebAddressError::NotWeb ? "Only web addresses can be opened" : "That address is not valid",
+                 kind};
+}
+
+class Category final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "web address"; }
+    std::string message(int code) const override { return refused(static_cast<WebAddressError>(code)).message; }
+};
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_scheme_char(char c) { return is_alpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
@@ -29,6 +37,13 @@ std::string strip(std::string_view text) {
 
 }  // namespace
 
+const std::error_category& web_address_category() {
+    static const Category category;
+    return category;
+}
+
+std::error_code make_error_code(WebAddressError kind) { return {static_cast<int>(kind), web_address_category()}; }
+
 Result<std::string> normalise_web_address(std::string_view given) {
     std::string text = strip(given);
 
@@ -36,20 +51,20 @@ Result<std::string> normalise_web_address(std::string_view given) {
     const auto colon = text.find(':');
     if (colon == std::string::npos || colon == 0 || !is_alpha(text[0]) ||
         !std::all_of(text.begin(), text.begin() + static_cast<long>(colon), is_scheme_char))
-        return make_error(std::string(kInvalid));
+        return refused(WebAddressError::Invalid);
     const std::string scheme = ascii_lower(std::string_view(text).substr(0, colon));
-    if (scheme != "http" && scheme != "https") return make_error(std::string(kNotWeb));
+    if (scheme != "http" && scheme != "https") return refused(WebAddressError::NotWeb);
     // Web addresses need an authority; "http:example.com" is not one.
-    if (text.compare(colon, 3, "://") != 0) return make_error(std::string(kInvalid));
+    if (text.compare(colon, 3, "://") != 0) return refused(WebAddressError::Invalid);
 
     auto url = Url::parse(text, Url::Encoding::PercentEncode);
-    if (!url) return make_error(std::string(kInvalid));
+    if (!url) return refused(WebAddressError::Invalid);
     const auto host = url->get(Url::Part::Host);
-    if (!host || host->empty()) return make_error(std::string(kInvalid));
+    if (!host || host->empty()) return refused(WebAddressError::Invalid);
     // Host names compare without letter case; the written form uses lower case.
-    if (!url->set(Url::Part::Host, ascii_lower(*host))) return make_error(std::string(kInvalid));
+    if (!url->set(Url::Part::Host, ascii_lower(*host))) return refused(WebAddressError::Invalid);
     auto written = url->get(Url::Part::Whole);
-    if (!written) return make_error(std::string(kInvalid));
+    if (!written) return refused(WebAddressError::Invalid);
     return std::move(*written);
 }
 

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 TEST(LauncherClientConfig, UsesTheAgreedSettings) {
     const ClientConfig config = launcher_client_config();
-    EXPECT_EQ(config.user_agent, "Quillmarsh-Launcher/0.6.0");
+    EXPECT_EQ(config.user_agent, "Quillmarsh-Launcher/" QM_VERSION);
     EXPECT_EQ(config.connect_timeout, 15s);
     EXPECT_EQ(config.read_timeout, 30s);
     EXPECT_EQ(config.max_redirects, 10);

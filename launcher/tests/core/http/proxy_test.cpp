@@ -45,7 +45,7 @@ TEST_F(ProxySettings, HttpsRequestsGoThroughTheConfiguredProxy) {
         if (row.tunnelled) {
             EXPECT_EQ(tunnels[0]["method"], "CONNECT") << log_text();
             EXPECT_EQ(tunnels[0]["path"], "localhost:" + std::to_string(studio().port())) << log_text();
-            EXPECT_EQ(tunnels[0]["headers"]["user-agent"], "Quillmarsh-Launcher/0.6.0") << log_text();
+            EXPECT_EQ(tunnels[0]["headers"]["user-agent"], "Quillmarsh-Launcher/" QM_VERSION) << log_text();
         }
     }
 }

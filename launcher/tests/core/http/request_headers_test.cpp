@@ -20,7 +20,7 @@ TEST_F(RequestHeaders, ServerSeesUserAgentAcceptAndHttp11) {
 
     const auto seen = requests();
     ASSERT_EQ(seen.size(), 1u) << log_text();
-    EXPECT_EQ(seen[0]["headers"]["user-agent"], "Quillmarsh-Launcher/0.6.0") << log_text();
+    EXPECT_EQ(seen[0]["headers"]["user-agent"], "Quillmarsh-Launcher/" QM_VERSION) << log_text();
     EXPECT_EQ(seen[0]["headers"]["accept"], "*/*") << log_text();
     EXPECT_EQ(seen[0]["httpVersion"], "1.1") << log_text();
 }
