@@ -3,6 +3,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/metadata_folder.h"
 #include "platform/file_status.h"
 #include "platform/os_error.h"
 #include "platform/path_text.h"
@@ -30,11 +31,12 @@ Result<void> remove_game_folder(const std::filesystem::path& folder) {
         if (looked == std::errc::no_such_file_or_directory) return {};
         return make_error("Could not remove " + dir + ": " + os_error(looked.value()).message);
     }
-    const auto marker = file_status(folder / ".qvx");
+    const auto marker = file_status(folder / kMetadataFolderName);
     if (!marker || marker->type != FileType::Folder)
         return make_error(dir + " was not created by Quillmarsh Launcher, so it was left untouched");
 
-    auto removed = remove_tree_no_follow(folder);
+    // The marker goes last: a delete cut short can then be tried again.
+    auto removed = remove_tree_no_follow_last(folder, std::string(kMetadataFolderName));
     if (!removed.ok()) return make_error("Could not remove " + dir + ": " + removed.error().message);
     return {};
 }

@@ -1,3 +1,6 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 #include "core/state_files.h"
 #include "state_fixture.h"
 #include "support/scoped_env.h"
+#include "support/undeletable_file.h"
 
 namespace qm {
 namespace {
@@ -25,6 +29,10 @@ protected:
     void install(const std::filesystem::path& folder) {
         state->installed_games.with([&](InstalledGames& g) { g["moss"] = {"moss", "Moss", "1", "run", folder.string(), 1, 2}; });
         ASSERT_TRUE(save_installed(*state).ok());
+    }
+    // What a first install that made the folder itself leaves beside its files.
+    static void made_by_launcher(const std::filesystem::path& folder) {
+        write_file(folder / ".qvx" / "created-folder", "");
     }
     bool listed() { return state->installed_games.copy().contains("moss"); }
     bool listed_on_disk() { return load_installed_file(dir / "data").games.contains("moss"); }
@@ -112,6 +120,84 @@ TEST_F(UninstallTest, APathWithNulNeverReachesTheFileSystem) {
     EXPECT_NE(failed.error().message.find("the path contains a NUL character"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(game_dir / ".qvx"));
     EXPECT_TRUE(listed());
+}
+
+// The process's soft limit of open files, lowered while it lasts.
+class OpenFileLimit {
+public:
+    explicit OpenFileLimit(rlim_t files) {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = files;
+        set_ = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    bool set() const { return set_; }
+
+private:
+    rlimit saved_{};
+    bool set_ = false;
+};
+
+TEST_F(UninstallTest, AFileAsDeepAsPathsGoIsRemovedWithFewDescriptors) {
+    // 1,100 folders: a path of about 2,200 bytes, within what the sync accepts, and far more
+    // levels than the usual limit of 1,024 open files.
+    made_by_launcher(game_dir);
+    // Made a level at a time: the library's own path walk gives up long before this depth.
+    int at = ::open(game_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < 1100 && at >= 0; ++level) {
+        ASSERT_EQ(::mkdirat(at, "d", 0755), 0);
+        const int next = ::openat(at, "d", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        at = next;
+    }
+    ASSERT_GE(at, 0);
+    const int file = ::openat(at, "a.pak", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ::close(at);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    install(game_dir);
+    {
+        OpenFileLimit limit(256);
+        ASSERT_TRUE(limit.set());
+        auto removed = uninstall_game(*state, "moss");
+        ASSERT_TRUE(removed.ok()) << removed.error().message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(game_dir));
+    EXPECT_FALSE(listed_on_disk());
+}
+
+TEST_F(UninstallTest, ARemovalCutShortCanBeTriedAgain) {
+    made_by_launcher(game_dir);
+    // The file that cannot go lies in a folder that the listing shows after .qvx, so a delete
+    // that takes the entries in listing order meets the marker first.
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) write_file(game_dir / name / "data" / "x.pak", "x");
+    std::string after_marker;
+    bool marker_seen = false;
+    DIR* listing = ::opendir(game_dir.c_str());
+    ASSERT_NE(listing, nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == ".qvx") marker_seen = true;
+        else if (marker_seen && after_marker.empty() && name != "." && name != "..") after_marker = name;
+    }
+    ::closedir(listing);
+    if (after_marker.empty()) after_marker = "a";  // a listing with the marker last: any will do
+    install(game_dir);
+    {
+        testing::UndeletableFile locked(game_dir / after_marker / "data" / "x.pak");
+        if (!locked.holds()) GTEST_SKIP() << "no way to make a file undeletable here";
+        auto failed = uninstall_game(*state, "moss");
+        ASSERT_FALSE(failed.ok());
+        EXPECT_TRUE(failed.error().message.starts_with("Could not remove " + game_dir.string() + ": "))
+            << failed.error().message;
+        EXPECT_TRUE(std::filesystem::is_directory(game_dir / ".qvx")) << "the marker goes last";
+        EXPECT_TRUE(listed_on_disk());
+    }
+    auto again = uninstall_game(*state, "moss");
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_FALSE(std::filesystem::exists(game_dir));
+    EXPECT_FALSE(listed_on_disk());
 }
 
 TEST_F(UninstallTest, GameFolderPrefersTheRecord) {
