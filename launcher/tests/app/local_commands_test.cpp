@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/commands/local_commands.h"
 #include "core/game_folder.h"
@@ -14,6 +16,7 @@
 #include "state_fixture.h"
 #include "support/scoped_env.h"
 #include "support/undeletable_file.h"
+#include "sync/manifest.h"
 
 namespace qm {
 namespace {
@@ -34,6 +37,15 @@ protected:
     static void made_by_launcher(const std::filesystem::path& folder) {
         write_file(folder / ".qvx" / "created-folder", "");
     }
+    // manifest.json of a release of these files.
+    static void release_of(const std::filesystem::path& folder, const std::vector<std::string>& paths) {
+        sync::Manifest manifest{"moss", "1", paths.front(), 0, {}};
+        for (const auto& path : paths) {
+            write_file(folder / path, "release");
+            manifest.files.push_back({path, 7, std::string(64, 'a')});
+        }
+        write_file(folder / ".qvx" / "manifest.json", sync::to_text(manifest));
+    }
     bool listed() { return state->installed_games.copy().contains("moss"); }
     bool listed_on_disk() { return load_installed_file(dir / "data").games.contains("moss"); }
 
@@ -41,6 +53,7 @@ protected:
 };
 
 TEST_F(UninstallTest, RemovesTheFolderAndTheRecord) {
+    made_by_launcher(game_dir);
     write_file(game_dir / ".qvx" / "manifest.json", "{}");
     write_file(game_dir / "bin" / "run", "x");
     install(game_dir);
@@ -72,19 +85,22 @@ TEST_F(UninstallTest, RefusesWhatItMustNotTouch) {
 }
 
 TEST_F(UninstallTest, MarkerMayBeALinkToAFolder) {
-    std::filesystem::create_directories(dir / "elsewhere-marker");
+    write_file(dir / "elsewhere-marker" / "created-folder", "");
     std::filesystem::create_directories(game_dir);
     std::filesystem::create_directory_symlink(dir / "elsewhere-marker", game_dir / ".qvx");
     install(game_dir);
     ASSERT_TRUE(uninstall_game(*state, "moss").ok());
-    EXPECT_FALSE(std::filesystem::exists(game_dir));
-    EXPECT_TRUE(std::filesystem::exists(dir / "elsewhere-marker")) << "the link is removed, not its target";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(game_dir / ".qvx")));
+    EXPECT_TRUE(std::filesystem::exists(dir / "elsewhere-marker" / "created-folder")) << "the link is removed, not its target";
+    // A note reached through a link is not the launcher's, so the folder counts as the user's.
+    EXPECT_TRUE(std::filesystem::is_directory(game_dir));
+    EXPECT_FALSE(listed());
 }
 
 TEST_F(UninstallTest, NeverFollowsALinkInsideTheFolder) {
     write_file(dir / "precious" / "keep.txt", "keep");
     write_file(dir / "precious-file", "keep");
-    std::filesystem::create_directories(game_dir / ".qvx");
+    made_by_launcher(game_dir);
     std::filesystem::create_directory_symlink(dir / "precious", game_dir / "linked-folder");
     std::filesystem::create_symlink(dir / "precious-file", game_dir / "linked-file");
     install(game_dir);
@@ -198,6 +214,40 @@ TEST_F(UninstallTest, ARemovalCutShortCanBeTriedAgain) {
     ASSERT_TRUE(again.ok()) << again.error().message;
     EXPECT_FALSE(std::filesystem::exists(game_dir));
     EXPECT_FALSE(listed_on_disk());
+}
+
+TEST_F(UninstallTest, AFolderTheUserHadLosesOnlyWhatTheLauncherPlaced) {
+    // A first install into a folder that already held the user's files leaves no note.
+    write_file(game_dir / "save.dat", "the user's");
+    write_file(game_dir / "data" / "user.cfg", "the user's");
+    release_of(game_dir, {"bin/run", "data/maps/one.map", "data/a.pak"});
+    install(game_dir);
+    ASSERT_TRUE(uninstall_game(*state, "moss").ok());
+    EXPECT_EQ(testing::read_file(game_dir / "save.dat"), "the user's");
+    EXPECT_EQ(testing::read_file(game_dir / "data" / "user.cfg"), "the user's");
+    for (const char* gone : {".qvx", "bin", "data/maps", "data/a.pak"}) {
+        SCOPED_TRACE(gone);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(game_dir / gone)));
+    }
+    EXPECT_FALSE(listed_on_disk());
+}
+
+TEST_F(UninstallTest, ARelativeInstallPathIsRefused) {
+    // Taken as it stands, the path would name a folder below the launcher's working folder.
+    const auto working = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    made_by_launcher(dir);
+    made_by_launcher(dir / "games" / "moss");
+    for (const std::string path : {".", "games/moss"}) {
+        SCOPED_TRACE(path);
+        install(path);
+        auto refused = uninstall_game(*state, "moss");
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().message, "Could not remove " + path + ": the path is not a full folder path");
+        EXPECT_TRUE(std::filesystem::exists(dir / "games" / "moss" / ".qvx" / "created-folder"));
+        EXPECT_TRUE(listed_on_disk());
+    }
+    std::filesystem::current_path(working);
 }
 
 TEST_F(UninstallTest, GameFolderPrefersTheRecord) {

@@ -1,0 +1,16 @@
+// Uninstalling a game's files. A game folder the launcher made goes whole; one that held the
+// user's own files before the first install loses only what the launcher put there.
+#pragma once
+
+#include <filesystem>
+
+#include "base/result.h"
+
+namespace qm::sync {
+
+// Removes the game at `game`, in the words of remove_game_folder. Where the launcher did not
+// make the folder: the files of the installed release as manifest.json lists them, the
+// folders that leaves empty and the metadata folder go; everything else and the folder stay.
+Result<void> remove_installed_game(const std::filesystem::path& game);
+
+}  // namespace qm::sync
