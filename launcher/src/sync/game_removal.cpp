@@ -5,6 +5,8 @@
 #include "core/game_folder.h"
 #include "core/relative_path.h"
 #include "core/state_files.h"
+#include "platform/file_names.h"
+#include "platform/file_status.h"
 #include "platform/link_safe_files.h"
 #include "platform/path_text.h"
 #include "platform/remove_tree.h"
@@ -32,10 +34,14 @@ void remove_listed_files(const std::filesystem::path& game) {
 Result<void> remove_installed_game(const std::filesystem::path& game) {
     QM_TRY(const bool present, game_folder_to_remove(game));
     if (!present) return {};
-    if (launcher_created_folder(game)) return remove_game_folder(game);
+    const auto itself = link_status(game);
+    const bool linked = itself && itself->type == FileType::Link;
+    // A link stood there before the first install, so what it leads to is the user's folder.
+    if (!linked && launcher_created_folder(game)) return remove_game_folder(game);
 
     remove_listed_files(game);
     auto removed = remove_tree_no_follow(game, kMetadataFolderName);
+    if (removed.ok() && linked) removed = remove_file(game);
     if (!removed.ok()) return make_error("Could not remove " + path_text(game) + ": " + removed.error().message);
     return {};
 }

@@ -232,6 +232,26 @@ TEST_F(UninstallTest, AFolderTheUserHadLosesOnlyWhatTheLauncherPlaced) {
     EXPECT_FALSE(listed_on_disk());
 }
 
+TEST_F(UninstallTest, AGameFolderThatIsALinkIsClearedWhereTheFilesAre) {
+    // The sync writes through such a link, so the game lies in what it leads to, which the
+    // user had before the launcher came: only the release goes there, then the link.
+    const auto disk = dir / "disk" / "moss";
+    write_file(disk / "save.dat", "the user's");
+    release_of(disk, {"bin/run", "data/a.pak"});
+    made_by_launcher(disk);  // even a note there does not make the user's folder the launcher's
+    std::filesystem::create_directories(game_dir.parent_path());
+    std::filesystem::create_directory_symlink(disk, game_dir);
+    install(game_dir);
+    ASSERT_TRUE(uninstall_game(*state, "moss").ok());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(game_dir)));
+    EXPECT_EQ(testing::read_file(disk / "save.dat"), "the user's");
+    for (const char* gone : {".qvx", "bin", "data"}) {
+        SCOPED_TRACE(gone);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(disk / gone)));
+    }
+    EXPECT_FALSE(listed_on_disk());
+}
+
 TEST_F(UninstallTest, ARelativeInstallPathIsRefused) {
     // Taken as it stands, the path would name a folder below the launcher's working folder.
     const auto working = std::filesystem::current_path();
