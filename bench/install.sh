@@ -3,6 +3,8 @@
 #   20,000 folders of the previous release turned into files   (goal: well under 1 s of work per thousand)
 #     against the file-system floor: the same unlink, rmdir and rename calls made by python3
 #   100,000 release paths sharing one checksum, placed as copies (for reading: time per copy)
+#   200 files 1,990 folders deep, each in a folder of its own below a shared chain: the work
+#     one more folder level adds to a file, against the same in a tree 20 deep   (goal: ratio under 2)
 # Wall time on a busy disk is mostly the disk's; the work is the engine's own CPU time.
 # Usage: bench/install.sh [BUILD_DIR]   (SCALE=0.1 for a quick run on fewer files)
 set -euo pipefail
@@ -50,3 +52,18 @@ line=$(drive copies "$work/game" "$copies")
 wall=$(field seconds "$line"); cpu=$(field cpu_seconds "$line")
 awk -v c="$copies" -v w="$wall" -v u="$cpu" 'BEGIN {
   printf "%d paths sharing one checksum: %.3f s (%.1f us per copy), work %.3f s\n", c, w, w / c * 1e6, u }'
+
+# The work of a folder level: a run at the depth less a run of the same files one folder deep.
+level_cost() {
+  local files=$1 depth=$2 deep flat
+  deep=$(field cpu_seconds "$(drive deep "$work/game" "$files" "$depth")")
+  flat=$(field cpu_seconds "$(drive deep "$work/game" "$files" 1)")
+  awk -v d="$deep" -v f="$flat" -v n="$files" -v l="$depth" 'BEGIN { c = (d - f) / (n * (l - 1)); printf "%.9f %.3f\n", (c > 0 ? c : 1e-9), d }'
+}
+deep_files=$(n 200); shallow_files=$(n 4000)
+read -r deep_level deep_work < <(level_cost "$deep_files" 1990)
+read -r shallow_level shallow_work < <(level_cost "$shallow_files" 20)
+awk -v dl="$deep_level" -v dw="$deep_work" -v sl="$shallow_level" -v sw="$shallow_work" -v dn="$deep_files" -v sn="$shallow_files" 'BEGIN {
+  printf "%d files 1990 folders deep placed : work %.3f s, %.2f us per folder level\n", dn, dw, dl * 1e6
+  printf "%d files 20 folders deep placed   : work %.3f s, %.2f us per folder level\n", sn, sw, sl * 1e6
+  printf "  goal: a deep folder level under 2 times a shallow one: ratio %.2f, %s\n", dl / sl, (dl / sl < 2 ? "met" : "NOT met") }'

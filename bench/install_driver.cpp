@@ -3,6 +3,8 @@
 //   bench_install folders WORK COUNT   the previous release kept one file in each of COUNT
 //                                      folders; the new one has a file in place of each folder
 //   bench_install copies WORK COUNT    COUNT release paths share one checksum
+//   bench_install deep WORK COUNT DEPTH  COUNT files, each DEPTH folders deep: a chain of
+//                                      folders they share, then one folder of each file's own
 // Prints one line of key=value pairs: seconds (wall), cpu_seconds (user and system), result.
 #include <sys/resource.h>
 
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "platform/remove_tree.h"
 #include "sync/install.h"
 #include "sync/sync_plan.h"
 #include "sync/sync_run.h"
@@ -42,8 +45,8 @@ void write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-int run(const std::string& kind, const fs::path& work, long count) {
-    fs::remove_all(work);
+int run(const std::string& kind, const fs::path& work, long count, long depth) {
+    (void)qm::remove_tree_no_follow(work);
     qm::AppState app;
     app.data_dir = work / "data";
     fs::create_directories(app.data_dir);
@@ -78,6 +81,15 @@ int run(const std::string& kind, const fs::path& work, long count) {
             plan.fetch_list.push_back(plan.manifest.files.size());
             plan.manifest.files.push_back(now);
         }
+    } else if (kind == "deep" && depth >= 1) {
+        std::string chain;
+        for (long level = 1; level < depth; ++level) chain += "d/";
+        for (long i = 0; i < count; ++i) {
+            const ManifestFile now{chain + std::to_string(i) + "/f", bytes.size(), checksum(i)};
+            write(qm::sync::staged_path(plan.staging, now.sha256), bytes);
+            plan.fetch_list.push_back(plan.manifest.files.size());
+            plan.manifest.files.push_back(now);
+        }
     } else {
         return 2;
     }
@@ -90,14 +102,16 @@ int run(const std::string& kind, const fs::path& work, long count) {
     const auto* error = std::get_if<qm::sync::SyncError>(&outcome);
     std::printf("seconds=%.6f cpu_seconds=%.6f result='%s'\n", seconds.count(), cpu,
                 error ? error->sentence.c_str() : "done");
-    fs::remove_all(work);
+    // Deeper than a path-walking delete can go with one descriptor a level.
+    (void)qm::remove_tree_no_follow(work);
     return error ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4) return run(argv[1], argv[2], std::stol(argv[3]));
-    std::fprintf(stderr, "usage: %s folders|copies WORK COUNT\n", argv[0]);
+    if (argc == 4) return run(argv[1], argv[2], std::stol(argv[3]), 0);
+    if (argc == 5) return run(argv[1], argv[2], std::stol(argv[3]), std::stol(argv[4]));
+    std::fprintf(stderr, "usage: %s folders|copies WORK COUNT, or %s deep WORK COUNT DEPTH\n", argv[0], argv[0]);
     return 2;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,28 +15,33 @@
 
 namespace qm {
 
-namespace {
-
-std::string slashed(const std::filesystem::path& relative) { return relative.generic_string(); }
-
-}  // namespace
-
 Result<void> make_real_folders(const std::filesystem::path& top, const std::filesystem::path& relative,
                                const MayRemove& may_remove) {
-    std::filesystem::path at = top;
-    std::filesystem::path below;
+    if (relative.empty()) return {};
+    // One level at a time relative to the folder above, so that a folder costs the same at
+    // any depth; a path would have the kernel walk every folder above it again. O_PATH needs
+    // no right to read the folder, as a look by path does not.
+    constexpr int kFolderOnly = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    UniqueFd at(::open(top.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!at.valid()) return os_error(errno);
+    std::string below;
     for (const auto& part : relative) {
-        at /= part;
-        below /= part;
-        struct stat st;
-        if (::lstat(at.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode)) continue;
-            if (!may_remove(slashed(below))) return os_error(ENOTDIR);
-            if (::unlink(at.c_str()) != 0) return os_error(errno);
-        } else if (errno != ENOENT) {
-            return os_error(errno);
+        if (!below.empty()) below += '/';
+        below += part.native();
+        const char* name = part.c_str();
+        int next = ::openat(at.get(), name, kFolderOnly);
+        if (next < 0) {
+            if (errno == ENOTDIR || errno == ELOOP) {  // a file or a link stands there
+                if (!may_remove(below)) return os_error(ENOTDIR);
+                if (::unlinkat(at.get(), name, 0) != 0 && errno != ENOENT) return os_error(errno);
+            } else if (errno != ENOENT) {
+                return os_error(errno);
+            }
+            if (::mkdirat(at.get(), name, 0755) != 0 && errno != EEXIST) return os_error(errno);
+            next = ::openat(at.get(), name, kFolderOnly);
+            if (next < 0) return os_error(errno);
         }
-        if (::mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) return os_error(errno);
+        at.reset(next);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "base/result.h"
 
@@ -13,6 +14,10 @@ namespace qm {
 // it stays deleted. The folder's parent may be reached through links; the folder itself is
 // never followed (a link there is removed as a link).
 Result<void> remove_tree_no_follow(const std::filesystem::path& folder);
+
+// The same, with `last`, a name directly inside the folder, removed after everything else, so
+// that a delete cut short leaves it for the next try.
+Result<void> remove_tree_no_follow_last(const std::filesystem::path& folder, const std::string& last);
 
 // The same for `base` joined with `relative`: base may be reached through links, but no
 // folder on the way below it is followed: a link or file there ends the delete, with

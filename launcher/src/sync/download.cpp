@@ -65,7 +65,7 @@ public:
         for (int attempt = 1; attempt <= kDownloadAttempts; ++attempt) {
             if (auto stop = requested_stop(run_.control)) return stop;
             if (attempt > 1) {
-                run_.env.sleep(std::chrono::seconds(attempt - 1));
+                run_.env.sleep(std::chrono::seconds(attempt - 1), stop_check(run_.control));
                 if (auto stop = requested_stop(run_.control)) return stop;
             }
             run_.reporter.set_done_uncounted(start_done);

@@ -182,8 +182,13 @@ void remove_dropped(Installing& in) {
     }
 }
 
+// By the exact path: a spelling that the release no longer names was removed as a dropped
+// file, or is another name of a file that has its own entry.
 void tidy_cache(Installing& in) {
-    std::erase_if(in.plan.cache, [&](const auto& entry) { return !in.new_paths.contains(entry.first); });
+    std::erase_if(in.plan.cache, [&](const auto& entry) {
+        const auto now = in.new_paths.find(entry.first);
+        return !now || in.plan.manifest.files[*now].path != entry.first;
+    });
 }
 
 // verified.json part by part: the records of the cache, then those of the files placed now.

@@ -112,7 +112,12 @@ void run_together(const std::vector<std::function<void()>>& tasks) {
         if (exception) std::rethrow_exception(exception);
 }
 
-std::optional<SyncError> make_folders(const SyncPlan& plan) {
+std::optional<SyncError> make_folders(const SyncRun& run, const SyncPlan& plan) {
+    // installed.json is written there last of all: a folder that cannot be made (a link that
+    // leads nowhere, say) must stop the sync before it changes the game, not after.
+    if (auto data = create_folders(run.app.data_dir); !data.ok())
+        return SyncError::failed("Cannot create the launcher's data folder " + shown_path(path_text(run.app.data_dir)) +
+                                 ": " + data.error().message);
     std::error_code looked;
     const bool existed = link_status(plan.game, looked) || looked != std::errc::no_such_file_or_directory;
     // The game folder may be reached through a link, its metadata folder never: a link there
@@ -249,7 +254,7 @@ std::variant<SyncPlan, SyncError> prepare(const SyncRun& run) {
     plan.staging = staging_folder(plan.game);
     if (auto failed = validate_release(run, plan)) return *failed;
 
-    if (auto failed = make_folders(plan)) return *failed;
+    if (auto failed = make_folders(run, plan)) return *failed;
     const Survey survey = survey_and_read_metadata(run, plan);
     std::vector<std::size_t> check_list;
     if (auto stop = scan(run, plan, survey, check_list)) return *stop;

@@ -3,6 +3,7 @@
 // can run both in milliseconds.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -11,11 +12,26 @@
 
 namespace qm::sync {
 
-using Sleeper = std::function<void(std::chrono::milliseconds)>;
+// Asked during a wait: true ends it.
+using StopAsked = std::function<bool()>;
+// Waits for the time given, or until `stop` answers true.
+using Sleeper = std::function<void(std::chrono::milliseconds, const StopAsked& stop)>;
+
+// A pause or cancel stops a wait within this, as it stops everything else within a second.
+inline constexpr std::chrono::milliseconds kStopSlice{100};
+
+inline void sleep_unless_stopped(std::chrono::milliseconds wait, const StopAsked& stop) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (!stop()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end) return;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kStopSlice, end - now));
+    }
+}
 
 struct SyncEnvironment {
     MonotonicClock clock = [] { return std::chrono::steady_clock::now(); };
-    Sleeper sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); };
+    Sleeper sleep = sleep_unless_stopped;
 };
 
 }  // namespace qm::sync

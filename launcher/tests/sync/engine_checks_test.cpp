@@ -206,6 +206,21 @@ TEST_F(SyncTest, LinkedMetadataOrStagingFolderIsRefused) {
     }
 }
 
+// installed.json is written last: a data folder that cannot be made must stop the sync
+// before the game is downloaded and placed, naming that folder.
+TEST_F(SyncTest, ADataFolderThatIsALinkToNothingStopsTheSyncFirst) {
+    Watchdog watchdog(60s, "ADataFolderThatIsALinkToNothingStopsTheSyncFirst");
+    std::filesystem::remove_all(app->data_dir);
+    std::filesystem::create_directory_symlink(root / "gone", app->data_dir);
+    publish(release("1.0", {file("run", "r"), file("a", "aaaa")}));
+    const auto last = sync("quill-test");
+    EXPECT_EQ(last["phase"], "error");
+    EXPECT_EQ(last["message"],
+              "Cannot create the launcher's data folder \"" + app->data_dir.string() + "\": File exists");
+    EXPECT_TRUE(requests("/files/").empty()) << log_text();
+    EXPECT_FALSE(std::filesystem::exists(game_dir("quill-test") / "a"));
+}
+
 TEST_F(SyncTest, FileChangedOnDiskIsCheckedAgainAndCacheDropsIt) {
     Watchdog watchdog(60s, "FileChangedOnDiskIsCheckedAgainAndCacheDropsIt");
     publish(release("1.0", {file("run", "r"), file("a", "aaaa")}));

@@ -153,5 +153,22 @@ TEST_F(StopRequests, PauseAfterFilesFinishedKeepsThemStaged) {
     EXPECT_EQ(tree(game_dir("quill-test")), (std::vector<std::string>{"big.bin=100000", "empty=0", "small.txt=5"}));
 }
 
+// The wait before another download attempt is a wait like any other: a pause asked during it
+// ends it, however long it was to be.
+TEST_F(StopRequests, APauseDuringTheWaitBeforeAnotherAttemptEndsIt) {
+    Watchdog watchdog(120s, "APauseDuringTheWaitBeforeAnotherAttemptEndsIt");
+    SyncEnvironment env;
+    env.sleep = [this](std::chrono::milliseconds, const StopAsked& stop) {
+        ASSERT_TRUE(commands.pause_sync(*app, "quill-test").ok());
+        sleep_unless_stopped(std::chrono::hours(1), stop);
+    };
+    commands = sync::commands(env);
+    publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "a"}, {"files", {{{"path", "a"}, {"text", "a"}}}}});
+    fault({{"path", "/files/quill-test/*"}, {"kind", "status"}, {"status", 500}, {"body", ""}, {"times", 1}});
+    const auto last = sync("quill-test");
+    EXPECT_EQ(last["phase"], "paused") << last.dump() << log_text();
+    EXPECT_EQ(requests("/files/").size(), 1u) << log_text();
+}
+
 }  // namespace
 }  // namespace qm::sync::testing

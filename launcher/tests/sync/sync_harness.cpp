@@ -132,7 +132,7 @@ void SyncTest::SetUp() {
     app->http_client.emplace(std::move(client).value());
 
     SyncEnvironment env;
-    env.sleep = [this](std::chrono::milliseconds wait) {
+    env.sleep = [this](std::chrono::milliseconds wait, const StopAsked&) {
         std::lock_guard lock(waits_mutex);
         waits.push_back(wait);
     };

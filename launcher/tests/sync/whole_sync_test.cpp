@@ -38,9 +38,10 @@ void expect_committed(AppState& app, const std::filesystem::path& game, const js
         ASSERT_TRUE(cache->contains(f["path"].get<std::string>())) << f["path"];
         EXPECT_EQ(cache->at(f["path"].get<std::string>()).sha256, f["sha256"].get<std::string>());
     }
+    // By the exact path: a spelling the release no longer names is not the release's file.
     std::set<std::string> listed;
-    for (const auto& f : manifest["files"]) listed.insert(ascii_lower(f["path"].get<std::string>()));
-    for (const auto& [path, entry] : *cache) EXPECT_TRUE(listed.contains(ascii_lower(path))) << path << " is not listed";
+    for (const auto& f : manifest["files"]) listed.insert(f["path"].get<std::string>());
+    for (const auto& [path, entry] : *cache) EXPECT_TRUE(listed.contains(path)) << path << " is not listed";
     EXPECT_FALSE(std::filesystem::exists(game / ".qvx" / "staging"));
     auto installed = load_installed_file(app.data_dir);
     ASSERT_EQ(installed.load, FileLoad::Read);

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "core/game_folder.h"
 #include "core/state_files.h"
 #include "core/url/web_address.h"
 #include "platform/open_address.h"
+#include "sync/game_removal.h"
 
 namespace qm {
 
@@ -27,7 +27,7 @@ Result<void> uninstall_game(AppState& state, const std::string& game_id) {
     });
     if (!record) return make_error("This game is not installed");
 
-    QM_TRY_VOID(remove_game_folder(record->install_path));
+    QM_TRY_VOID(sync::remove_installed_game(record->install_path));
     state.installed_games.with([&](InstalledGames& registry) { registry.erase(game_id); });
     return save_installed(state);
 }
