@@ -21,7 +21,8 @@ export function failureReport(testName, error, { files, lines, source }) {
   const first = (error instanceof Error ? error.message : String(error)).split('\n')[0];
   const report = [`test "${testName}" failed: ${first}`, ...files.map((file) => `  left ${file}`)];
   const tail = lines.flatMap((line) => line.split('\n')).slice(-LAST_LINES);
-  if (tail.length > 0) report.push(`  the last ${tail.length} lines of ${source}:`, ...tail.map((line) => `    ${line}`));
+  const count = tail.length === 1 ? 'line' : `${tail.length} lines`;
+  if (tail.length > 0) report.push(`  the last ${count} of ${source}:`, ...tail.map((line) => `    ${line}`));
   else report.push(`  nothing in ${source}`);
   return new Error(report.join('\n'), { cause: error });
 }
