@@ -17,6 +17,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { startDriver } from './driver.js';
 import { processesOf } from './procfs.js';
 import { waitFor, withDeadline } from './wait.js';
+import { failureReport, REPORT_GRACE_MS, underWatchdog } from './watchdog.js';
 import { Session } from './webdriver.js';
 import { startXvfb } from './xvfb.js';
 
@@ -25,7 +26,9 @@ const REPO_ROOT = path.dirname(E2E_DIR);
 const ARTIFACTS_DIR = path.join(E2E_DIR, 'artifacts');
 
 const SETUP_MS = 90_000;
-const TEST_MS = 60_000;
+// A test's limit unless it names its own: the slowest of the tests that keep to it took up to
+// 5 s with eight groups at once on a machine loaded to three times its cores.
+const TEST_MS = 30_000;
 
 export function launcherExecutable() {
   const configured = process.env.QM_LAUNCHER_BIN ?? 'build/automation/quillmarsh-launcher';
@@ -184,17 +187,17 @@ class LauncherGroup {
   }
 
   // A test of this group. Its own watchdog fires before the runner's, so a hung test still
-  // leaves its screenshot and output behind.
+  // leaves its screenshot and output behind, and its error names them and quotes the output.
   test(name, fn, { timeoutMs = TEST_MS } = {}) {
-    it(name, { timeout: timeoutMs + 15_000 }, async (t) => {
+    it(name, { timeout: timeoutMs + REPORT_GRACE_MS }, async (t) => {
       const logStart = this.driver?.handle.log.text.length ?? 0;
       try {
         if (!this.session) throw new Error('the group has no session (its set-up failed)');
-        await withDeadline(Promise.resolve().then(() => fn(this.session, t)), timeoutMs, `test "${name}"`);
+        await underWatchdog(name, timeoutMs, () => fn(this.session, t));
       } catch (error) {
-        const saved = await this.saveArtifacts(name, error, logStart).catch((e) => [`(saving failed: ${e})`]);
-        if (error instanceof Error) error.message += `\n  artifacts: ${saved.join(', ')}`;
-        throw error;
+        const files = await this.saveArtifacts(name, error, logStart).catch((e) => [`(saving failed: ${e})`]);
+        const lines = (this.driver?.handle.log.text.slice(logStart) ?? '').split('\n').filter((line) => line !== '');
+        throw failureReport(name, error, { files, lines, source: 'the driver and the launcher since the test began' });
       }
     });
   }
@@ -211,7 +214,7 @@ export function useLauncher(name) {
       if (error instanceof Error) error.message += `\n  artifacts: ${saved.join(', ')}`;
       throw error;
     }
-  }, { timeout: SETUP_MS + 15_000 });
+  }, { timeout: SETUP_MS + REPORT_GRACE_MS });
   after(() => withDeadline(group.tearDown(), 30_000, `tearing down group "${name}"`), { timeout: 45_000 });
   return group;
 }

@@ -21,8 +21,11 @@ function browserCount(setting) {
 }
 
 const browsers = browserCount(process.env.QM_BROWSERS);
+// A test stopped by its watchdog may leave its body still waiting on something; once every
+// test and hook of a file is done, the file's process ends anyway.
 const run = spawnSync(process.execPath, [
   '--test',
+  '--test-force-exit',
   `--test-concurrency=${browsers}`,
   `--test-timeout=${FILE_LIMIT_MS}`,
   ...process.argv.slice(2),
