@@ -24,9 +24,9 @@ import { grantedOperations, pagePolicy, readShellConfig } from './shell-config.j
 import { startStaticServer } from './static-server.js';
 import { startStudio } from './studio.js';
 
-// A test's limit unless it names its own. The longest of the tests that keep to it takes
-// about 6 s on a quiet machine and 16 s on a machine with twice as much work as cores.
-export const TEST_MS = 40_000;
+// A test's limit unless it names its own: the slowest of the tests that keep to it took up to
+// 9 s with eight browsers at once on a machine loaded to three times its cores.
+const TEST_MS = 30_000;
 // Starting the studio and Chromium, and stopping them.
 const SETUP_MS = 60_000;
 const TEARDOWN_MS = 30_000;
@@ -78,6 +78,8 @@ export function useChromium(group) {
     try {
       await underWatchdog(name, timeoutMs, async () => {
         context = await state.browser.newContext();
+        // Playwright's own waits end with the test's limit, not before it on a busy machine.
+        context.setDefaultTimeout(timeoutMs);
         await context.route(`${PREVIEW_SERVER}/**`, async (route) => {
           const url = state.studio.httpOrigin + route.request().url().slice(PREVIEW_SERVER.length);
           await route.fulfill({ response: await route.fetch({ url }) });

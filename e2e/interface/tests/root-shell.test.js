@@ -91,14 +91,14 @@ describe('the root with the shell', () => {
       if (holdCheck) await control(studio, '/__control/fault', { path: '/api/auth/me', kind: 'stall', at: 'headers' });
       await storedStudioSession(page, studio);
       await outOfSeason(page);
-      const checked = page.waitForResponse((r) => r.url().endsWith('/api/auth/me'), { timeout: 10_000 });
+      const checked = page.waitForResponse((r) => r.url().endsWith('/api/auth/me'));
       await open('/', { shell: { answers: signedInAnswers(studio) } });
       await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'the first start_sync');
       if (!holdCheck) assert.equal((await checked).status(), 200);
       assert.notEqual(await page.evaluate(() => localStorage.getItem('qvx.session.v2')), null);
 
       await emit(page, 'sync-progress', report('moss-harbor', 'error', { code: 'signed_out', message: 'Sign in again to download.' }));
-      await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor({ timeout: 5_000 });
+      await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor();
       if (holdCheck) {
         // It answers for the session as it was when asked: signed in.
         await control(studio, '/__control/unstall', {});
