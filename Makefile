@@ -9,7 +9,10 @@ CMAKE_FLAGS ?=
 deps:
 	@tools/deps.sh
 
+# Stops at once, naming them, when Debian packages are missing; installs the interface's npm
+# packages when they are missing or stale.
 build:
+	@tools/deps.sh --build
 	@cmake -S . -B $(BUILD_DIR) -DQM_BUILD_KIND=local $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
@@ -27,6 +30,8 @@ test-unit:
 test-web:
 	@cd web && npm test --silent
 
+# QM_BROWSERS: how many test files, each with its own browser, run at once in the two browser
+# layers (default: half the cores).
 test-e2e:
 	@cd e2e && QM_LAUNCHER_BIN=$(abspath $(BUILD_DIR))/automation/quillmarsh-launcher npm test --silent
 

@@ -17,10 +17,11 @@ import { after, before, it } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { startDriver } from './driver.js';
-import { checkPageErrors, takePageErrors } from './page_errors.js';
+import { checkPageErrors, PageErrorsFound, takePageErrors } from './page_errors.js';
 import { processesOf } from './procfs.js';
 import { launcherAddresses, startStudio } from './studio.js';
 import { waitFor, withDeadline } from './wait.js';
+import { failureReport, REPORT_GRACE_MS, underWatchdog } from './watchdog.js';
 import { Session } from './webdriver.js';
 import { startXvfb } from './xvfb.js';
 
@@ -29,7 +30,9 @@ const REPO_ROOT = path.dirname(E2E_DIR);
 const ARTIFACTS_DIR = process.env.QM_E2E_ARTIFACTS ?? path.join(E2E_DIR, 'artifacts');
 
 const SETUP_MS = 90_000;
-const TEST_MS = 60_000;
+// A test's limit unless it names its own: the slowest of the tests that keep to it took up to
+// 5 s with eight groups at once on a machine loaded to three times its cores.
+const TEST_MS = 30_000;
 
 export function launcherExecutable() {
   const configured = process.env.QM_LAUNCHER_BIN ?? 'build/automation/quillmarsh-launcher';
@@ -218,32 +221,32 @@ class LauncherGroup {
   }
 
   // A test of this group. Its own watchdog fires before the runner's, so a hung test still
-  // leaves its screenshot and output behind. Any uncaught error, unhandled rejection or
-  // console.error of the page fails the test, unless a pattern of `expectPageErrors` (RegExps
-  // matched against "kind: message") admits it.
+  // leaves its screenshot and output behind, and its error names them and quotes the output.
+  // Any uncaught error, unhandled rejection or console.error of the page fails the test,
+  // unless a pattern of `expectPageErrors` (RegExps matched against "kind: message") admits it.
   test(name, fn, { timeoutMs = TEST_MS, expectPageErrors = [] } = {}) {
-    it(name, { timeout: timeoutMs + 15_000 }, async (t) => {
+    it(name, { timeout: timeoutMs + REPORT_GRACE_MS }, async (t) => {
       const logStart = this.driver?.handle.log.text.length ?? 0;
       try {
         if (!this.session) throw new Error('the group has no session (its set-up failed)');
-        await withDeadline(Promise.resolve().then(() => fn(this.session, t)), timeoutMs, `test "${name}"`);
+        await underWatchdog(name, timeoutMs, () => fn(this.session, t));
         if (this.pageIsUp()) await checkPageErrors(this.session, { expected: expectPageErrors });
       } catch (error) {
-        if (error instanceof Error && error.name !== 'PageErrorsFound') error.message += await this.pageErrorsNote();
-        const saved = await this.saveArtifacts(name, error, logStart).catch((e) => [`(saving failed: ${e})`]);
-        if (error instanceof Error) error.message += `\n  artifacts: ${saved.join(', ')}`;
-        throw error;
+        const pageErrors = error instanceof PageErrorsFound ? error.errors : await this.pageErrors();
+        const files = await this.saveArtifacts(name, error, logStart).catch((e) => [`(saving failed: ${e})`]);
+        const lines = (this.driver?.handle.log.text.slice(logStart) ?? '').split('\n').filter((line) => line !== '');
+        const notes = pageErrors.length === 0 ? [] : ['the page reported:', ...pageErrors.map(({ kind, message }) => `  ${kind}: ${message}`)];
+        throw failureReport(name, error, { files, notes, lines, source: 'the driver and the launcher since the test began' });
       }
     });
   }
 
   // What the page reported during a test that failed otherwise, often the cause. Asked briefly:
   // a page that hangs must leave time for the screenshot.
-  async pageErrorsNote() {
-    if (!this.pageIsUp()) return '';
-    const errors = await takePageErrors(this.session, 3_000).catch(() => null);
-    if (!errors?.length) return '';
-    return `\n  the page reported:\n${errors.map(({ kind, message }) => `    ${kind}: ${message}`).join('\n')}`;
+  // What the page reported before a test failed for another reason.
+  async pageErrors() {
+    if (!this.pageIsUp()) return [];
+    return (await takePageErrors(this.session, 3_000).catch(() => null)) ?? [];
   }
 }
 
@@ -258,7 +261,7 @@ export function useLauncher(name) {
       if (error instanceof Error) error.message += `\n  artifacts: ${saved.join(', ')}`;
       throw error;
     }
-  }, { timeout: SETUP_MS + 15_000 });
+  }, { timeout: SETUP_MS + REPORT_GRACE_MS });
   after(() => withDeadline(group.tearDown(), 30_000, `tearing down group "${name}"`), { timeout: 45_000 });
   return group;
 }

@@ -2,7 +2,9 @@
 // page's timers still.
 import { setTimeout as sleep } from 'node:timers/promises';
 
-export async function until(probe, what, { timeoutMs = 5_000, intervalMs = 25 } = {}) {
+// What the page does in moments on a quiet machine can take seconds on a busy one; the
+// test's own watchdog still bounds the whole test.
+export async function until(probe, what, { timeoutMs = 15_000, intervalMs = 25 } = {}) {
   const deadline = Date.now() + timeoutMs;
   let last;
   for (;;) {

@@ -66,7 +66,8 @@ async function formattedCounts(page, code, counts) {
 describe('language packs in Chromium', () => {
   const group = useChromium('languages');
 
-  // Every pack chosen twice and listed whole: some 15 s alone, more beside the other files.
+  // Every pack chosen twice and listed whole, with a full-page screenshot of each: 15 to 20 s
+  // on a quiet machine, up to 26 s beside the other files on one loaded to three times its cores.
   group.test('each pack is fetched once, lists all its texts and sets lang and dir', async ({ page, open }) => {
     const codes = packCodes();
     const catalogues = await loadCatalogues(codes);
@@ -104,7 +105,7 @@ describe('language packs in Chromium', () => {
       }
     }
     assert.deepEqual([...requests].filter(([, n]) => n !== 1), [], 'every pack fetched exactly once');
-  }, { timeoutMs: 45_000 });
+  }, { timeoutMs: 75_000 });
 
   group.test('each pack in a non-Latin script is drawn with a Noto face of that script', async ({ page, context, open }) => {
     const codes = packCodes();

@@ -6,53 +6,14 @@ import { describe } from 'node:test';
 
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
 import { holdClockAt, JUNE, outOfSeason } from '../lib/page-clock.js';
-import { assertOnlyPageKeys, storeSession } from '../lib/page-storage.js';
+import { assertOnlyPageKeys } from '../lib/page-storage.js';
+import { installed, OUTDATED, settingsFor, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
 import { standInProps } from '../lib/stand-ins.js';
-import { control, PLAYER, signInAtStudio } from '../lib/studio-calls.js';
+import { control } from '../lib/studio-calls.js';
 import { settle, until } from '../lib/until.js';
-
-// The two demo games the studio's player owns, each installed one version behind.
-const GAMES = [
-  { id: 'moss-harbor', title: 'Moss Harbor', latestVersion: '1.1.0', sizeBytes: 1000 },
-  { id: 'tidewright', title: 'Tidewright', latestVersion: '2.0.0', sizeBytes: 2000 },
-];
-const installed = (versions) =>
-  GAMES.map((game) => ({
-    gameId: game.id,
-    title: game.title,
-    version: versions[game.id],
-    executable: `bin/${game.id}`,
-    installPath: `/home/you/Games/${game.id}`,
-    sizeBytes: game.sizeBytes,
-    installedAt: 1_780_000_000,
-  }));
-const OUTDATED = { 'moss-harbor': '1.0.0', tidewright: '1.9.0' };
 
 function report(gameId, phase, extra = {}) {
   return { gameId, phase, doneBytes: 0, totalBytes: 1000, speedBps: 0, file: '', message: null, ...extra };
-}
-
-const settingsFor = (studio) => ({ serverUrl: studio.httpOrigin, installDir: '/home/you/Games', autoUpdate: true });
-
-function signedInAnswers(studio, extra = {}) {
-  return {
-    get_settings: { value: settingsFor(studio) },
-    get_installed: { value: installed(OUTDATED) },
-    fetch_games: { value: GAMES },
-    fetch_site_catalog: { value: '' },
-    update_size: { value: { downloadBytes: 100 } },
-    start_sync: { value: null },
-    pause_sync: { value: null },
-    ...extra,
-  };
-}
-
-// Signs in at the studio and stores that session for the page, as a sign-in on an earlier
-// run would have left it.
-async function storedStudioSession(page, studio) {
-  const session = await signInAtStudio(studio, PLAYER);
-  await storeSession(page, { serverUrl: studio.httpOrigin, ...session });
-  return session;
 }
 
 const callsNamed = async (page, name) => (await shellCalls(page)).filter((c) => c.name === name);
@@ -130,14 +91,14 @@ describe('the root with the shell', () => {
       if (holdCheck) await control(studio, '/__control/fault', { path: '/api/auth/me', kind: 'stall', at: 'headers' });
       await storedStudioSession(page, studio);
       await outOfSeason(page);
-      const checked = page.waitForResponse((r) => r.url().endsWith('/api/auth/me'), { timeout: 10_000 });
+      const checked = page.waitForResponse((r) => r.url().endsWith('/api/auth/me'));
       await open('/', { shell: { answers: signedInAnswers(studio) } });
       await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'the first start_sync');
       if (!holdCheck) assert.equal((await checked).status(), 200);
       assert.notEqual(await page.evaluate(() => localStorage.getItem('qvx.session.v2')), null);
 
       await emit(page, 'sync-progress', report('moss-harbor', 'error', { code: 'signed_out', message: 'Sign in again to download.' }));
-      await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor({ timeout: 5_000 });
+      await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor();
       if (holdCheck) {
         // It answers for the session as it was when asked: signed in.
         await control(studio, '/__control/unstall', {});

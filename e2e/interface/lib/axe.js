@@ -1,0 +1,36 @@
+// The accessibility check of a page as it stands: axe-core (pinned in package.json) runs in
+// the page, and any serious or critical finding fails the test with each finding's rule id,
+// the elements it concerns and axe's help text. axe waits on the page's timers, so a page
+// whose clock a test holds must have it running again first.
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+
+const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const FAILING_IMPACTS = ['serious', 'critical'];
+
+// Findings of axe in the page: `{rule, impact, help, targets}` each.
+async function axeFindings(page) {
+  // Evaluated through the debugging protocol, which the page's policy does not govern: a
+  // script element would need the policy to let it in.
+  await page.evaluate(AXE_SOURCE);
+  return page.evaluate(async () => {
+    const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
+    return violations.map((v) => ({
+      rule: v.id,
+      impact: v.impact,
+      help: v.help,
+      targets: v.nodes.map((node) => node.target.join(' ')),
+    }));
+  });
+}
+
+// `what` names the page in the failure.
+export async function assertAccessible(page, what) {
+  const failing = (await axeFindings(page)).filter((finding) => FAILING_IMPACTS.includes(finding.impact));
+  if (failing.length === 0) return;
+  const lines = failing.flatMap(({ rule, impact, help, targets }) => [
+    `  ${rule} (${impact}): ${help}`,
+    ...targets.map((target) => `    at ${target}`),
+  ]);
+  throw new Error(`axe finds ${failing.length} serious or critical problem(s) on ${what}:\n${lines.join('\n')}`);
+}

@@ -1,0 +1,49 @@
+// A signed-in player's launcher as the built page's root meets it: a session stored as a
+// sign-in on an earlier run left it, and fake-shell answers with the studio's two demo games,
+// each installed one version behind, the settings naming the studio, and syncs that start
+// and pause on request.
+import { storeSession } from './page-storage.js';
+import { PLAYER, signInAtStudio } from './studio-calls.js';
+
+export const GAMES = [
+  { id: 'moss-harbor', title: 'Moss Harbor', latestVersion: '1.1.0', sizeBytes: 1000 },
+  { id: 'tidewright', title: 'Tidewright', latestVersion: '2.0.0', sizeBytes: 2000 },
+];
+
+// The installed list with these versions (game id → version).
+export const installed = (versions) =>
+  GAMES.map((game) => ({
+    gameId: game.id,
+    title: game.title,
+    version: versions[game.id],
+    executable: `bin/${game.id}`,
+    installPath: `/home/you/Games/${game.id}`,
+    sizeBytes: game.sizeBytes,
+    installedAt: 1_780_000_000,
+  }));
+
+export const OUTDATED = { 'moss-harbor': '1.0.0', tidewright: '1.9.0' };
+
+export const settingsFor = (studio) => ({ serverUrl: studio.httpOrigin, installDir: '/home/you/Games', autoUpdate: true });
+
+// `extra` replaces or adds answers by name.
+export function signedInAnswers(studio, extra = {}) {
+  return {
+    get_settings: { value: settingsFor(studio) },
+    get_installed: { value: installed(OUTDATED) },
+    fetch_games: { value: GAMES },
+    fetch_site_catalog: { value: '' },
+    update_size: { value: { downloadBytes: 100 } },
+    start_sync: { value: null },
+    pause_sync: { value: null },
+    ...extra,
+  };
+}
+
+// Signs the studio's player in at the studio and stores that session for the page; answers
+// the session (`{token, user}`).
+export async function storedStudioSession(page, studio) {
+  const session = await signInAtStudio(studio, PLAYER);
+  await storeSession(page, { serverUrl: studio.httpOrigin, ...session });
+  return session;
+}
