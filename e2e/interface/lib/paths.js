@@ -9,6 +9,5 @@ export const DIST_DIR = path.join(REPO_ROOT, 'dist');
 // Test-only pages, built by web/vite.test-pages.config.ts; never part of dist/.
 export const PAGES_DIR = path.join(INTERFACE_DIR, 'built');
 export const SHELL_CONFIG = path.join(REPO_ROOT, 'launcher', 'launcher.conf.json');
-export const STUDIO_SERVER = path.join(REPO_ROOT, 'tools', 'studio', 'server.mjs');
 export const ARTIFACTS_DIR = path.join(REPO_ROOT, 'e2e', 'artifacts');
 export const CHROMIUM = process.env.QM_CHROMIUM ?? '/usr/bin/chromium';
