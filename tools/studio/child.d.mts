@@ -4,6 +4,8 @@ export interface StudioAnnouncement {
   httpPort: number | null;
   proxyPort: number | null;
   ca: string;
+  // the server certificate every start serves, kept beside the authority
+  certificate: string;
   pid: number;
 }
 

@@ -2,7 +2,7 @@
 // The stand-in studio server: plays the studio on loopback for tests and local runs.
 // `node server.mjs --help` lists its commands and options; README.md describes the control
 // calls and the faults that tests can script.
-import { ensureAuthority } from './lib/authority.mjs';
+import { ensureAuthority, ensureServerCertificate } from './lib/authority.mjs';
 import { parseOptions, usage } from './lib/options.mjs';
 import { startStudio } from './lib/studio.mjs';
 
@@ -15,6 +15,11 @@ async function main(argv) {
   if (options.command === 'ca') {
     const authority = await ensureAuthority(options.state);
     process.stdout.write(`${authority.certPath}\n`);
+    return;
+  }
+  if (options.command === 'certificate') {
+    const server = await ensureServerCertificate(options.state);
+    process.stdout.write(`${server.certPath}\n`);
     return;
   }
   let studio = null;

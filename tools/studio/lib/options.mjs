@@ -9,15 +9,18 @@ export const defaultPort = 47443;
 
 export const usage = `usage: node server.mjs [serve] [options]
        node server.mjs ca [--state DIR]
+       node server.mjs certificate [--state DIR]
 
 serve (default)   run the studio on loopback; the first line of standard output is
-                  {"port":N,"httpPort":N|null,"proxyPort":N|null,"ca":PATH,"pid":N}
+                  {"port":N,"httpPort":N|null,"proxyPort":N|null,"ca":PATH,"certificate":PATH,"pid":N}
 ca                make sure the test authority exists and print its certificate's path
+certificate       make sure the authority and the server certificate exist and print the
+                  server certificate's path
 
   --port N        HTTPS port (default ${defaultPort}; 0 picks a free one)
   --http-port N   also serve plain HTTP on this port (0 picks a free one)
   --proxy-port N  also run a CONNECT proxy (loopback targets only) on this port
-  --state DIR     where the test authority is kept (default ${defaultStateDir})
+  --state DIR     where the authority and server certificate are kept (default ${defaultStateDir})
   --cors-origin O also let the page origin O call the API (repeatable; quillmarsh://localhost
                   always may)
   --verbose       print each request to standard error
@@ -49,7 +52,7 @@ export function parseOptions(argv) {
     help: false,
   };
   const args = [...argv];
-  if (args[0] === 'serve' || args[0] === 'ca') options.command = args.shift();
+  if (['serve', 'ca', 'certificate'].includes(args[0])) options.command = args.shift();
   while (args.length > 0) {
     const flag = args.shift();
     switch (flag) {

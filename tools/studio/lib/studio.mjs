@@ -4,7 +4,7 @@ import http from 'node:http';
 import https from 'node:https';
 import { modules } from '../routes/index.mjs';
 import { createHandler } from './app.mjs';
-import { ensureAuthority, issueServerCertificate } from './authority.mjs';
+import { ensureServerCertificate } from './authority.mjs';
 import { defaultCorsOrigins } from './cors.mjs';
 import { FaultBook } from './faults.mjs';
 import { listenLoopback } from './listen.mjs';
@@ -26,8 +26,7 @@ function track(server, sockets) {
 }
 
 export async function startStudio(options) {
-  const authority = await ensureAuthority(options.state);
-  const tls = await issueServerCertificate(authority);
+  const tls = await ensureServerCertificate(options.state);
   const sockets = new Set();
   const studio = {
     log: new RequestLog(),
@@ -71,7 +70,8 @@ export async function startStudio(options) {
       port: studio.ports.https,
       httpPort: studio.ports.http,
       proxyPort: studio.ports.proxy,
-      ca: authority.certPath,
+      ca: tls.authority.certPath,
+      certificate: tls.certPath,
       pid: process.pid,
     },
     // Stalled exchanges would keep the listeners open for ever: end every connection.

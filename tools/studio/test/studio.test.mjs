@@ -2,8 +2,10 @@
 // control calls and its stop. Run with: node --test tools/studio/test/
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
+import { X509Certificate } from 'node:crypto';
 import fs from 'node:fs/promises';
 import https from 'node:https';
+import tls from 'node:tls';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
@@ -54,6 +56,60 @@ describe('test authority', watchdog, () => {
     const leftovers = (await fs.readdir(state)).filter((n) => n !== 'authority');
     assert.deepEqual(leftovers, [], 'the losing runs clean up after themselves');
     await fs.rm(state, { recursive: true, force: true });
+  });
+});
+
+// The certificate a listener presents, as the web view compares it: its DER bytes.
+function servedCertificate(port, ca) {
+  return new Promise((resolve, reject) => {
+    const socket = tls.connect({ host: 'localhost', port, ca, servername: 'localhost' }, () => {
+      resolve(socket.getPeerCertificate().raw);
+      socket.end();
+    });
+    socket.once('error', reject);
+  });
+}
+
+describe('server certificate', watchdog, () => {
+  test('is made once, kept beside the authority, and served by every start', async () => {
+    const state = await freshState();
+    // Starts that race on a fresh state folder must still agree on one certificate.
+    const racing = await Promise.all([1, 2, 3].map(() => startStudio({ port: 0, httpPort: null, proxyPort: null, state })));
+    const ca = await fs.readFile(racing[0].announcement.ca);
+    const served = await Promise.all(racing.map((s) => servedCertificate(s.announcement.port, ca)));
+    await Promise.all(racing.map((s) => s.stop()));
+    const later = await startStudio({ port: 0, httpPort: null, proxyPort: null, state });
+    served.push(await servedCertificate(later.announcement.port, ca));
+    await later.stop();
+    for (const der of served.slice(1)) assert.ok(der.equals(served[0]), 'every start serves the same certificate');
+
+    const { stdout } = await run('node', [server, 'certificate', '--state', state]);
+    const kept = await fs.readFile(stdout.trim(), 'utf8');
+    assert.equal(stdout.trim(), later.announcement.certificate);
+    assert.ok(new X509Certificate(kept).raw.equals(served[0]), 'the printed file is the certificate served');
+    assert.doesNotMatch(kept, /PRIVATE KEY/, 'the printed file is what builds embed: no key in it');
+    const key = await fs.stat(path.join(path.dirname(stdout.trim()), 'key.pem'));
+    assert.equal(key.mode & 0o077, 0, 'the server key is private to its owner');
+    assert.deepEqual((await fs.readdir(state)).sort(), ['authority', 'server'], 'the losing starts clean up after themselves');
+
+    // Deleting the state folder starts over: a new authority and a new certificate.
+    await fs.rm(state, { recursive: true, force: true });
+    const anew = await startStudio({ port: 0, httpPort: null, proxyPort: null, state });
+    const newCa = await fs.readFile(anew.announcement.ca);
+    const renewed = await servedCertificate(anew.announcement.port, newCa);
+    await anew.stop();
+    assert.ok(!renewed.equals(served[0]));
+    await fs.rm(state, { recursive: true, force: true });
+  });
+
+  test('a kept certificate of another authority stops the start instead of being served', async () => {
+    const [state, other] = await Promise.all([freshState(), freshState()]);
+    await run('node', [server, 'certificate', '--state', state]);
+    await run('node', [server, 'certificate', '--state', other]);
+    await fs.rm(path.join(state, 'server'), { recursive: true });
+    await fs.cp(path.join(other, 'server'), path.join(state, 'server'), { recursive: true });
+    await assert.rejects(startStudio({ port: 0, httpPort: null, proxyPort: null, state }), /delete the state folder/);
+    await Promise.all([state, other].map((d) => fs.rm(d, { recursive: true, force: true })));
   });
 });
 
