@@ -40,6 +40,14 @@ struct Icon {
     std::vector<std::uint8_t> rgba;  // width * height * 4
 };
 
+// A certificate that the web view accepts from one host although no root it knows issued it.
+struct HostCertificate {
+    std::string host;
+    std::string pem;
+
+    bool operator==(const HostCertificate&) const = default;
+};
+
 // Whether the local development sources stay in the policy.
 enum class DevSources { Keep, Drop };
 
@@ -53,6 +61,8 @@ struct Config {
     std::map<std::string, std::set<std::string>> grants;
     nlohmann::json updater;  // the "updater" plugin configuration
     std::optional<Icon> default_icon;
+    // Trusted by the web view before the page loads; not read from the configuration file.
+    std::vector<HostCertificate> trusted_certificates;
     AssetTable assets;
 };
 

@@ -2,12 +2,34 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/known_folders.h"
 #include "shell/app_origin.h"
 #include "shell/gtk/asset_scheme_gtk.h"
 
 namespace qm::shell {
+
+namespace {
+
+// A certificate that cannot be read fails the start: the page would otherwise meet only
+// refused connections, with no word of why.
+Result<void> trust_certificates(WebKitWebContext* web_context, const std::vector<HostCertificate>& certificates) {
+    for (const auto& trusted : certificates) {
+        GError* error = nullptr;
+        auto certificate = GRef<GTlsCertificate>::adopt(
+            g_tls_certificate_new_from_pem(trusted.pem.data(), static_cast<gssize>(trusted.pem.size()), &error));
+        if (!certificate) {
+            std::string reason = error != nullptr ? error->message : "no certificate";
+            g_clear_error(&error);
+            return make_error("the certificate trusted for " + trusted.host + " cannot be read: " + reason);
+        }
+        webkit_web_context_allow_tls_certificate_for_host(web_context, certificate.get(), trusted.host.c_str());
+    }
+    return {};
+}
+
+}  // namespace
 
 Result<GRef<WebKitWebContext>> make_web_context(std::weak_ptr<AppHandle::Core> core) {
     auto owner = core.lock();
@@ -19,6 +41,7 @@ Result<GRef<WebKitWebContext>> make_web_context(std::weak_ptr<AppHandle::Core> c
     GRef<WebKitWebsiteDataManager> manager = GRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
         "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
     auto web_context = GRef<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    QM_TRY_VOID(trust_certificates(web_context.get(), owner->config->trusted_certificates));
 #ifdef QM_AUTOMATION
     webkit_web_context_set_automation_allowed(web_context.get(), TRUE);
 #endif

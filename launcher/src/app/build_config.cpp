@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "assets/embedded_config.h"
@@ -15,11 +17,8 @@ namespace {
 
 constexpr size_t kConfigThreadStack = 8 * 1024 * 1024;
 
-#ifdef QM_RELEASE_BUILD
-constexpr auto kDevSources = shell::DevSources::Drop;
-#else
-constexpr auto kDevSources = shell::DevSources::Keep;
-#endif
+// The stand-in studio answers on loopback under this name, and its certificate names it.
+constexpr std::string_view kStandInHost = "localhost";
 
 struct Handoff {
     shell::AssetTable assets;
@@ -34,10 +33,21 @@ void* build_on_thread(void* raw) {
 
 }  // namespace
 
-Result<shell::Config> build_config(shell::AssetTable assets) {
-    auto config = shell::parse_config(embedded_shell_config(), std::move(assets), kDevSources);
+BuildKind this_build() {
+#ifdef QM_RELEASE_BUILD
+    return BuildKind::Release;
+#else
+    return BuildKind::Local;
+#endif
+}
+
+Result<shell::Config> build_config(shell::AssetTable assets, BuildKind kind) {
+    auto dev_sources = kind == BuildKind::Release ? shell::DevSources::Drop : shell::DevSources::Keep;
+    auto config = shell::parse_config(embedded_shell_config(), std::move(assets), dev_sources);
     if (!config.ok())
         return make_error("failed to build the generated configuration: " + config.error().message);
+    if (kind == BuildKind::Local)
+        config->trusted_certificates.push_back({std::string(kStandInHost), std::string(stand_in_server_certificate())});
     // Without a readable icon the window simply has none.
     config->default_icon = shell::decode_png_icon(embedded_window_icon_png());
     return config;
