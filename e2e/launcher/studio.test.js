@@ -1,7 +1,10 @@
 // Each group's launcher talks to the group's own stand-in studio, never to the built-in
 // address, where a `make run` stand-in may be answering at the same time.
 import assert from 'node:assert/strict';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { after, before, describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
@@ -55,6 +58,7 @@ describe("the launcher against its group's own studio", () => {
     assert.ok(asked.length >= 1, `the studio's log shows the request: ${JSON.stringify(await studio.log())}`);
   });
 
+  // The driver is handed no certificate: the launcher's web view trusts the studio's by itself.
   launcher.test("the page's own request reaches the given API server under the page's policy", async (session) => {
     const { studio } = launcher;
     const answer = await session.call(async (origin) => {
@@ -71,6 +75,29 @@ describe("the launcher against its group's own studio", () => {
     const connect = policy.split('; ').find((d) => d.startsWith('connect-src ')).split(' ').slice(1);
     assert.ok(connect.includes(studio.origin), `connect-src names the studio: ${connect}`);
     assert.ok(!connect.includes(`https://localhost:${BUILT_IN_PORT}`), `and not the built-in server: ${connect}`);
+  });
+
+  // A stand-in with a state folder of its own serves another certificate from another authority.
+  // Images may come from any https address under the page's policy, so only the certificate
+  // can tell the two apart.
+  launcher.test("the web view trusts the studio's own certificate for localhost, and no other", async (session) => {
+    const { studio } = launcher;
+    const state = await mkdtemp(path.join(tmpdir(), 'qm-e2e-stranger-studio-'));
+    let stranger = null;
+    try {
+      stranger = await startStudio({ state });
+      const loads = await session.call(async (origins) => Promise.all(origins.map((origin) => new Promise((resolve) => {
+        const image = new Image();
+        image.onload = () => resolve('loaded');
+        image.onerror = () => resolve('refused');
+        image.src = `${origin}/covers/trust-probe.jpg`;
+      }))), [studio.origin, stranger.origin]);
+      assert.deepEqual(loads, ['loaded', 'refused'], `the group's studio, then the stranger: ${loads}`);
+      assert.deepEqual(await stranger.log(), [], 'no request got past the stranger\'s handshake');
+    } finally {
+      await stranger?.stop();
+      await rm(state, { recursive: true, force: true });
+    }
   });
 
   launcher.test("updater:check reads the feed from the group's studio", async (session) => {

@@ -94,10 +94,9 @@ class LauncherGroup {
       this.display = this.xvfb.display;
       this.screen = this.xvfb.screen;
     }
+    // The page's own requests go to the studio too: the launcher's web view trusts the
+    // studio's one certificate for localhost by itself, as in `make run`.
     this.studio = await startStudio();
-    // The page's own requests go to the studio too; the web view trusts its certificate only.
-    this.studioCertificate = path.join(root, 'studio-certificate.pem');
-    writeFileSync(this.studioCertificate, await this.studio.serverCertificate());
     this.env = { ...launcherEnvironment(this.display, this.folders), ...launcherAddresses(this.studio) };
     this.driver = await startDriver({ env: this.env });
     await this.startSession();
@@ -121,7 +120,6 @@ class LauncherGroup {
       'webkitgtk:browserOptions': {
         binary: this.executable,
         args: [],
-        certificates: [{ host: 'localhost', certificateFile: this.studioCertificate }],
       },
     };
     const creating = Session.create(this.driver.base, capabilities);

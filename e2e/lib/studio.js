@@ -1,9 +1,9 @@
 // The stand-in studio (tools/studio) as a child process of the test file. Its HTTPS authority
-// is the repository's (tools/studio/.state), which the automation build trusts, so the
-// launcher pointed at it by `launcherAddresses` talks to it as to the real studio.
+// and server certificate are the repository's (tools/studio/.state), which the automation build
+// trusts (its native client the authority, its web view the certificate), so the launcher
+// pointed at it by `launcherAddresses` talks to it as to the real studio, page and all.
 import { readFileSync } from 'node:fs';
 import { request } from 'node:https';
-import { connect } from 'node:tls';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
@@ -14,10 +14,12 @@ import { withDeadline } from './wait.js';
 const REPO_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const STUDIO_SERVER = path.join(REPO_ROOT, 'tools', 'studio', 'server.mjs');
 
-// `port` 0 picks a free port; a fixed one fails when it is taken.
-export async function startStudio({ port = 0, timeoutMs = 20_000 } = {}) {
-  const handle = startChild(process.execPath, [STUDIO_SERVER, '--port', String(port), '--http-port', '0'],
-    { env: process.env });
+// `port` 0 picks a free port; a fixed one fails when it is taken. `state` names another state
+// folder than the repository's, for a studio whose certificate the launcher does not know.
+export async function startStudio({ port = 0, state = null, timeoutMs = 20_000 } = {}) {
+  const stateArgs = state === null ? [] : ['--state', state];
+  const handle = startChild(process.execPath,
+    [STUDIO_SERVER, '--port', String(port), '--http-port', '0', ...stateArgs], { env: process.env });
   const announced = new Promise((resolve, reject) => {
     createInterface({ input: handle.child.stdout }).once('line', resolve);
     handle.exited.then(({ code, signal }) =>
@@ -63,19 +65,6 @@ export async function startStudio({ port = 0, timeoutMs = 20_000 } = {}) {
     req.end(payload);
   });
 
-  // The server's own certificate as PEM: WebKit lets a session trust one certificate for a
-  // host, not an authority, and the studio makes a new one at every start.
-  const serverCertificate = () => new Promise((resolve, reject) => {
-    const socket = connect({ host: 'localhost', port: announcement.port, ca, servername: 'localhost' }, () => {
-      const der = socket.getPeerCertificate().raw;
-      socket.end();
-      const base64 = der.toString('base64').match(/.{1,64}/g).join('\n');
-      resolve(`-----BEGIN CERTIFICATE-----\n${base64}\n-----END CERTIFICATE-----\n`);
-    });
-    socket.setTimeout(10_000, () => socket.destroy(new Error('the studio sent no certificate within 10 s')));
-    socket.once('error', reject);
-  });
-
   return {
     port: announcement.port,
     origin,
@@ -84,7 +73,6 @@ export async function startStudio({ port = 0, timeoutMs = 20_000 } = {}) {
     log: async () => (await control('GET', '/__control/log')).entries,
     reset: () => control('POST', '/__control/reset', {}),
     control,
-    serverCertificate,
     stop: () => stopChild(handle),
   };
 }
