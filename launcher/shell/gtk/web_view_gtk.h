@@ -17,7 +17,8 @@ namespace qm::shell {
 enum class Automation { Off, On };
 
 // A context whose local storage and cache live in the user's folders under the identifier,
-// so they survive a restart; with the app scheme registered.
+// so they survive a restart; with the app scheme registered and the configuration's extra
+// certificates trusted for their hosts.
 Result<GRef<WebKitWebContext>> make_web_context(std::weak_ptr<AppHandle::Core> core);
 
 class WebView {
