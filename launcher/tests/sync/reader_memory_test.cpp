@@ -54,5 +54,38 @@ TEST(ReaderMemory, ValuesThatNoRecordReadsAreNotKept) {
     }
 }
 
+// Records the manifest keeps: each costs its texts and a few numbers, never a string object
+// per field, whatever form the records take.
+TEST(ReaderMemory, KeptFileRecordsStayWithinFourTimesTheText) {
+    const std::string head = R"({"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[)";
+    const struct {
+        std::string record;
+        const char* why;
+    } cases[] = {
+        {R"(["",0,""])", "empty values as arrays, the smallest record"},
+        {R"({"path":"","size":0,"sha256":""})", "empty values as objects"},
+        {R"({"sha256":"a","path":"b","size":1})", "the checksum before the path"},
+        {R"(["a/b",1,"c"])", "short values as arrays"},
+    };
+    for (const auto& c : cases) {
+        std::string text = head;
+        constexpr std::size_t kRecords = 300'000;
+        text.reserve(head.size() + kRecords * (c.record.size() + 1) + 16);
+        for (std::size_t i = 0; i < kRecords; ++i) (text += c.record) += ',';
+        // The same record throughout: one checksum with one size, no path inside another.
+        text.back() = ']';
+        text += '}';
+        const std::size_t before = testing::held_bytes.load();
+        testing::reset_peak();
+        {
+            auto read = parse_manifest(text);
+            ASSERT_TRUE(read.ok()) << c.why << ": " << read.error().message;
+            ASSERT_EQ(read->files.size(), kRecords) << c.why;
+        }
+        // One string object per field took 13.5 times the text of the smallest records.
+        EXPECT_LE(testing::peak_since(before), text.size() * 4) << c.why;
+    }
+}
+
 }  // namespace
 }  // namespace qm::sync

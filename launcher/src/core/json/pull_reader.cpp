@@ -266,6 +266,11 @@ bool PullReader::text(std::string& out, std::string& wrong) {
     return string(&out);
 }
 
+bool PullReader::append_text(std::string& out, std::string& wrong) {
+    if (peek() != '"') return wrong_kind(wrong, "a string");
+    return string(&out);
+}
+
 bool PullReader::boolean(bool& out, std::string& wrong) {
     switch (peek()) {
         case 't': out = true; return literal("true");
