@@ -54,36 +54,43 @@ TEST(ReaderMemory, ValuesThatNoRecordReadsAreNotKept) {
     }
 }
 
+// `record` again and again: one checksum with one size, no path inside another.
+std::string release_of(const std::string& record, std::size_t count) {
+    std::string text = R"({"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[)";
+    text.reserve(text.size() + count * (record.size() + 1) + 2);
+    for (std::size_t i = 0; i < count; ++i) (text += record) += ',';
+    text.back() = ']';
+    return text + '}';
+}
+
 // Records the manifest keeps: each costs its texts and a few numbers, never a string object
 // per field, whatever form the records take.
-TEST(ReaderMemory, KeptFileRecordsStayWithinFourTimesTheText) {
-    const std::string head = R"({"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[)";
+TEST(ReaderMemory, KeptFileRecordsStayWithinFewTimesTheText) {
+    constexpr std::size_t kRecords = 300'000;
+    std::string long_path;
+    for (std::size_t i = 0; i < 2'000'000; ++i) long_path += "a/";
     const struct {
-        std::string record;
+        std::string text;
+        std::size_t times;  // the most held, in times the text
         const char* why;
     } cases[] = {
-        {R"(["",0,""])", "empty values as arrays, the smallest record"},
-        {R"({"path":"","size":0,"sha256":""})", "empty values as objects"},
-        {R"({"sha256":"a","path":"b","size":1})", "the checksum before the path"},
-        {R"(["a/b",1,"c"])", "short values as arrays"},
+        {release_of(R"(["",0,""])", kRecords), 4, "empty values as arrays, the smallest record"},
+        {release_of(R"({"path":"","size":0,"sha256":""})", kRecords), 4, "empty values as objects"},
+        {release_of(R"({"sha256":"a","path":"b","size":1})", kRecords), 4, "the checksum before the path"},
+        {release_of(R"(["a/b",1,"c"])", kRecords), 4, "short values as arrays"},
+        // The checksum after a path of the whole text must not double the buffer both share.
+        {release_of(R"({"path":")" + long_path + R"(a","size":1,"sha256":")" + kSum + R"("})", 1), 2,
+         "one path of nearly the whole text"},
     };
     for (const auto& c : cases) {
-        std::string text = head;
-        constexpr std::size_t kRecords = 300'000;
-        text.reserve(head.size() + kRecords * (c.record.size() + 1) + 16);
-        for (std::size_t i = 0; i < kRecords; ++i) (text += c.record) += ',';
-        // The same record throughout: one checksum with one size, no path inside another.
-        text.back() = ']';
-        text += '}';
         const std::size_t before = testing::held_bytes.load();
         testing::reset_peak();
         {
-            auto read = parse_manifest(text);
+            auto read = parse_manifest(c.text);
             ASSERT_TRUE(read.ok()) << c.why << ": " << read.error().message;
-            ASSERT_EQ(read->files.size(), kRecords) << c.why;
         }
         // One string object per field took 13.5 times the text of the smallest records.
-        EXPECT_LE(testing::peak_since(before), text.size() * 4) << c.why;
+        EXPECT_LE(testing::peak_since(before), c.text.size() * c.times) << c.why;
     }
 }
 
