@@ -67,8 +67,7 @@ constexpr json::RecordForm kFileForm{"ManifestFile", kFileKeys, json::ArrayForm:
 
 // The files list; `file_wrong` gets the first file record's error, which counts only when the
 // manifest itself reads.
-bool read_files(json::PullReader& reader, ManifestFiles& files, std::string& wrong,
-                std::string& file_wrong) {
+bool read_files(json::PullReader& reader, ManifestFiles& files, std::string& wrong, std::string& file_wrong) {
     if (reader.peek() != '[') return reader.wrong_kind(wrong, "a sequence");
     if (!reader.open_array()) return false;
     for (bool first = true;; first = false) {

@@ -18,8 +18,7 @@ ManifestFiles listed(const std::vector<std::string>& paths) {
 }
 
 TEST(ListedPathsTest, BelowAFolderFindsExactlyItsFiles) {
-    const ManifestFiles files =
-        listed({"b/c", "B/D/e", "b", "b.txt", "b0/x", "b-/x", "bb/x", "a/b/c", "b/\xc3\xa9"});
+    const ManifestFiles files = listed({"b/c", "B/D/e", "b", "b.txt", "b0/x", "b-/x", "bb/x", "a/b/c", "b/\xc3\xa9"});
     const ListedPaths paths(files);
     struct Row {
         const char* why;
