@@ -69,24 +69,26 @@ int run(const std::string& kind, const fs::path& work, long count, long depth) {
             const std::string folder = "d" + std::to_string(i);
             plan.previous->files.push_back(ManifestFile{folder + "/f", bytes.size(), checksum(2 * i)});
             write(plan.game / folder / "f", bytes);
-            const ManifestFile now{folder, bytes.size(), checksum(2 * i + 1)};
-            write(qm::sync::staged_path(plan.staging, now.sha256), bytes);
+            const std::string sum = checksum(2 * i + 1);
+            const ManifestFile now{folder, bytes.size(), sum};
+            write(qm::sync::staged_path(plan.staging, sum), bytes);
             plan.fetch_list.push_back(plan.manifest.files.size());
             plan.manifest.files.push_back(now);
         }
     } else if (kind == "copies") {
         write(qm::sync::staged_path(plan.staging, checksum(1)), bytes);
         for (long i = 0; i < count; ++i) {
-            const ManifestFile now{"c" + std::to_string(i % 100) + "/" + std::to_string(i), bytes.size(), checksum(1)};
             plan.fetch_list.push_back(plan.manifest.files.size());
-            plan.manifest.files.push_back(now);
+            plan.manifest.files.push_back({"c" + std::to_string(i % 100) + "/" + std::to_string(i), bytes.size(), checksum(1)});
         }
     } else if (kind == "deep" && depth >= 1) {
         std::string chain;
         for (long level = 1; level < depth; ++level) chain += "d/";
         for (long i = 0; i < count; ++i) {
-            const ManifestFile now{chain + std::to_string(i) + "/f", bytes.size(), checksum(i)};
-            write(qm::sync::staged_path(plan.staging, now.sha256), bytes);
+            const std::string path = chain + std::to_string(i) + "/f";
+            const std::string sum = checksum(i);
+            const ManifestFile now{path, bytes.size(), sum};
+            write(qm::sync::staged_path(plan.staging, sum), bytes);
             plan.fetch_list.push_back(plan.manifest.files.size());
             plan.manifest.files.push_back(now);
         }

@@ -84,7 +84,7 @@ public:
             pipeline_.flusher.submit(staged_, entry_.size);
             return std::nullopt;
         }
-        return SyncError::failed("Could not download " + entry_.path + ": " + last_failure);
+        return SyncError::failed("Could not download " + std::string(entry_.path) + ": " + last_failure);
     }
 
 private:
@@ -185,7 +185,7 @@ private:
 
     const SyncRun& run_;
     Pipeline& pipeline_;
-    const ManifestFile& entry_;
+    const ManifestFile entry_;
     std::filesystem::path staged_;
     std::filesystem::path part_;
     std::string address_;
@@ -201,13 +201,13 @@ std::optional<SyncError> fetch_each(const SyncRun& run, const SyncPlan& plan, Pi
     };
     FoldedIndex handled(plan.fetch_list.size(), checksum_at);
     for (std::size_t at = 0; at < plan.fetch_list.size(); ++at) {
-        const ManifestFile& entry = plan.file(plan.fetch_list[at]);
+        const ManifestFile entry = plan.file(plan.fetch_list[at]);
         if (auto stop = requested_stop(run.control)) return stop;
         if (handled.insert(at) != at) {
             run.reporter.set_done_uncounted(add_saturating(run.reporter.done(), entry.size));
             continue;
         }
-        run.reporter.set_file(entry.path);
+        run.reporter.set_file(std::string(entry.path));
         const auto staged = staged_path(plan.staging, ascii_lower(entry.sha256));
         if (left.may_hold(staged)) {
             const FileFacts facts = file_facts(staged);

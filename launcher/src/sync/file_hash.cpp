@@ -33,11 +33,11 @@ std::variant<HashedFile, Error, SyncError> hash_file(const std::filesystem::path
     return out;
 }
 
-void record_verified(VerifiedCache& cache, const std::string& manifest_path, const std::filesystem::path& local,
+void record_verified(VerifiedCache& cache, std::string_view manifest_path, const std::filesystem::path& local,
                      std::string_view checksum) {
     const FileFacts facts = file_facts(local);
     if (facts.kind == FileKind::Missing) return;
-    cache[manifest_path] = Verified{facts.stamp.size, facts.stamp.modified, ascii_lower(checksum)};
+    cache.insert_or_assign(std::string(manifest_path), Verified{facts.stamp.size, facts.stamp.modified, ascii_lower(checksum)});
 }
 
 }  // namespace qm::sync

@@ -32,7 +32,7 @@ std::variant<HashedFile, Error, SyncError> hash_file(const std::filesystem::path
                                                       ProgressReporter& reporter);
 
 // Records the file as it is now under its manifest path; nothing when it cannot be read.
-void record_verified(VerifiedCache& cache, const std::string& manifest_path, const std::filesystem::path& local,
+void record_verified(VerifiedCache& cache, std::string_view manifest_path, const std::filesystem::path& local,
                      std::string_view checksum);
 
 }  // namespace qm::sync

@@ -31,7 +31,7 @@ namespace {
 
 // The path of a release file by its place in the release's list.
 struct PathAt {
-    const std::vector<ManifestFile>* files;
+    const ManifestFiles* files;
     std::string_view operator()(std::size_t index) const { return (*files)[index].path; }
 };
 
@@ -50,7 +50,7 @@ struct Installing {
 
 std::optional<SyncError> not_placed(const Installing& in, std::size_t index, const Error& error) {
     if (access_denied(error))
-        return SyncError::failed("Could not replace " + in.plan.file(index).path + ". Close " + in.run.job.title +
+        return SyncError::failed("Could not replace " + std::string(in.plan.file(index).path) + ". Close " + in.run.job.title +
                                  " if it is running, then try again.");
     return SyncError::failed("Cannot write " + path_text(in.plan.local(index)) + ": " + error.message);
 }
@@ -83,7 +83,7 @@ struct Placing {
 
 // What follows a file's arrival in the game folder; `at` is its place in the fetch list.
 void placed(Installing& in, const Placing& placing, std::size_t at) {
-    const ManifestFile& file = in.plan.file(in.plan.fetch_list[at]);
+    const ManifestFile file = in.plan.file(in.plan.fetch_list[at]);
     const auto local = in.plan.local(in.plan.fetch_list[at]);
     if (placing.part_may_be_left[at]) {
         auto part = local;
@@ -94,7 +94,7 @@ void placed(Installing& in, const Placing& placing, std::size_t at) {
         make_runnable(local);
         in.changed.add_file(file.path);
     }
-    in.plan.cache.erase(file.path);
+    forget(in.plan.cache, file.path);
     in.placed[at] = file_facts(local);
 }
 
@@ -124,7 +124,7 @@ std::optional<SyncError> place(Installing& in) {
 
     for (std::size_t at = 0; at < plan.fetch_list.size(); ++at) {
         const std::size_t index = plan.fetch_list[at];
-        const ManifestFile& file = plan.file(index);
+        const ManifestFile file = plan.file(index);
         const auto local = plan.local(index);
         const auto staged = staged_path(plan.staging, ascii_lower(file.sha256));
         const auto relative = *safe_relative_path(file.path);
@@ -144,7 +144,7 @@ std::optional<SyncError> place(Installing& in) {
         // Never a file the release lists under that name.
         auto part = local;
         part += ".part";
-        placing.part_may_be_left[at] = present.may_hold(part) && !in.new_paths.contains(file.path + ".part");
+        placing.part_may_be_left[at] = present.may_hold(part) && !in.new_paths.contains(std::string(file.path) + ".part");
         in.changed.add_file_folders(file.path);
 
         if (takes_staged[at]) {
@@ -163,7 +163,7 @@ std::optional<SyncError> place(Installing& in) {
 bool kept_by_new_release(const Installing& in, const ManifestFile& old) {
     const auto match = in.new_paths.find(old.path);
     if (!match) return false;
-    const std::string& now = in.plan.manifest.files[*match].path;
+    const std::string_view now = in.plan.manifest.files[*match].path;
     if (now == old.path) return true;
     const auto old_relative = safe_relative_path(old.path);
     const auto now_relative = safe_relative_path(now);
@@ -209,7 +209,7 @@ struct VerifiedParts {
             if (out.size() - start >= kTextPartBytes) return true;
             const FileFacts& facts = in->placed[placed];
             if (facts.kind == FileKind::Missing) continue;
-            const ManifestFile& file = plan.file(plan.fetch_list[placed]);
+            const ManifestFile file = plan.file(plan.fetch_list[placed]);
             text.add(out, file.path, facts.stamp.size, facts.stamp.modified, ascii_lower(file.sha256));
         }
         text.finish(out);

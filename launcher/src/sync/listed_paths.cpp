@@ -12,7 +12,7 @@ bool before(const ListedPaths::Entry& entry, std::string_view text) { return ent
 
 }  // namespace
 
-ListedPaths::ListedPaths(const std::vector<ManifestFile>& files) {
+ListedPaths::ListedPaths(const ManifestFiles& files) {
     sorted_.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) sorted_.push_back({ascii_lower(files[i].path), i});
     std::sort(sorted_.begin(), sorted_.end(), [](const Entry& a, const Entry& b) { return a.lowered < b.lowered; });

@@ -20,7 +20,7 @@ public:
     };
 
     ListedPaths() = default;
-    explicit ListedPaths(const std::vector<ManifestFile>& files);
+    explicit ListedPaths(const ManifestFiles& files);
 
     bool contains(std::string_view lowered) const;
     // The files below the folder, given lowercased and '/'-separated, in path order.

@@ -1,5 +1,6 @@
 #include "sync/manifest.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -21,18 +22,29 @@ namespace {
 // engine folds it, since a release must install on a file system that ignores case, too.
 // The folders of a path are looked up in one pass over it. A path too long for any file
 // system is left out: the engine refuses it by name.
-Result<void> check_release_layout(const std::vector<ManifestFile>& files, const Interrupted& interrupted) {
+Result<void> check_release_layout(const ManifestFiles& files, const Interrupted& interrupted) {
     const auto stop = [&] { return interrupted && interrupted(); };
-    FoldedIndex checksums(files.size(), [&](std::size_t i) { return std::string_view(files[i].sha256); });
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (stop()) return make_error(std::string(kInterrupted));
-        const std::size_t first = checksums.insert(i);
-        if (files[first].size != files[i].size)
-            return make_error("checksum " + files[i].sha256 + " is listed with two sizes");
+    // Sized for the texts that can differ: all the empty ones are one, and a release of many
+    // tiny records must not cost a table slot per record.
+    const auto distinct = [&](auto text_of) {
+        std::size_t filled = 1;
+        for (std::size_t i = 0; i < files.size(); ++i) filled += !text_of(i).empty();
+        return std::min(files.size(), filled);
+    };
+    {
+        const auto sum_at = [&](std::size_t i) { return files[i].sha256; };
+        FoldedIndex checksums(distinct(sum_at), sum_at);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (stop()) return make_error(std::string(kInterrupted));
+            const std::size_t first = checksums.insert(i);
+            if (files[first].size != files[i].size)
+                return make_error("checksum " + std::string(files[i].sha256) + " is listed with two sizes");
+        }
     }
 
     const auto placeable = [](const ManifestFile& file) { return file.path.size() <= kMaxPathBytes; };
-    FoldedIndex paths(files.size(), [&](std::size_t i) { return std::string_view(files[i].path); });
+    const auto path_at = [&](std::size_t i) { return files[i].path; };
+    FoldedIndex paths(distinct(path_at), path_at);
     for (std::size_t i = 0; i < files.size(); ++i)
         if (placeable(files[i])) paths.insert(i);
     for (const auto& file : files) {
@@ -42,7 +54,8 @@ Result<void> check_release_layout(const std::vector<ManifestFile>& files, const 
         std::string_view folder;
         std::uint64_t hash;
         while (folders.next(folder, hash))
-            if (paths.contains(folder, hash)) return make_error("\"" + file.path + "\" lies inside another listed file");
+            if (paths.contains(folder, hash))
+                return make_error("\"" + std::string(file.path) + "\" lies inside another listed file");
     }
     return {};
 }
@@ -54,8 +67,7 @@ constexpr json::RecordForm kFileForm{"ManifestFile", kFileKeys, json::ArrayForm:
 
 // The files list; `file_wrong` gets the first file record's error, which counts only when the
 // manifest itself reads.
-bool read_files(json::PullReader& reader, std::vector<ManifestFile>& files, std::string& wrong,
-                std::string& file_wrong) {
+bool read_files(json::PullReader& reader, ManifestFiles& files, std::string& wrong, std::string& file_wrong) {
     if (reader.peek() != '[') return reader.wrong_kind(wrong, "a sequence");
     if (!reader.open_array()) return false;
     for (bool first = true;; first = false) {
@@ -66,11 +78,27 @@ bool read_files(json::PullReader& reader, std::vector<ManifestFile>& files, std:
             if (!reader.skip_value()) return false;
             continue;
         }
-        ManifestFile& file = files.emplace_back();
+        // The path and the checksum go straight into the list's shared texts, in the order
+        // the record gives them.
+        std::string& texts = files.texts();
+        files.open_file();
+        std::uint64_t size = 0;
+        std::size_t path_length = 0;
+        bool sum_read = false;
+        bool path_first = true;
         const bool read = json::read_record(reader, kFileForm, file_wrong, [&](std::size_t index, std::string& w) {
-            return index == 0 ? reader.text(file.path, w) : index == 1 ? reader.number(file.size, w)
-                                                                       : reader.text(file.sha256, w);
+            if (index == 1) return reader.number(size, w);
+            const std::size_t before = texts.size();
+            const bool ok = reader.append_text(texts, w);
+            if (index == 0) {
+                path_length = texts.size() - before;
+                path_first = !sum_read;
+            } else {
+                sum_read = true;
+            }
+            return ok;
         });
+        files.close_file(size, path_length, path_first);
         if (!read) return false;
     }
 }
@@ -82,7 +110,6 @@ Result<Manifest> parse_manifest(std::string_view text, const Interrupted& interr
     // kept. An error in a file record counts only when the manifest itself reads.
     json::PullReader reader(text, kMaxNesting);
     Manifest manifest;
-    manifest.files.reserve(occurrences(text, "\"sha256\""));
     std::string wrong;
     std::string file_wrong;
     const bool read = json::read_record(reader, kManifestForm, wrong, [&](std::size_t index, std::string& w) {
@@ -102,7 +129,7 @@ Result<Manifest> parse_manifest(std::string_view text, const Interrupted& interr
 
 std::string to_text(const Manifest& manifest) {
     std::size_t length = 200 + manifest.game_id.size() + manifest.version.size() + manifest.executable.size();
-    for (const auto& file : manifest.files) length += file.path.size() + file.sha256.size() + 90;
+    length += manifest.files.texts_size() + 90 * manifest.files.size();
     std::string out;
     out.reserve(length);
     ManifestText parts(manifest);
@@ -130,7 +157,7 @@ bool ManifestText::operator()(std::string& out) {
     const std::size_t start = out.size();
     for (; next_file_ < manifest.files.size(); ++next_file_) {
         if (out.size() - start >= kTextPartBytes) return true;
-        const ManifestFile& file = manifest.files[next_file_];
+        const ManifestFile file = manifest.files[next_file_];
         writer_.open_object(out);
         writer_.key(out, "path");
         writer_.text(out, file.path);

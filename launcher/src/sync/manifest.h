@@ -6,27 +6,19 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/json/json_writer.h"
 #include "base/result.h"
+#include "sync/manifest_files.h"
 
 namespace qm::sync {
-
-struct ManifestFile {
-    std::string path;  // '/'-separated inside the game folder, letter case kept
-    std::uint64_t size = 0;
-    std::string sha256;  // 64 hexadecimal digits in either case; the engine checks the form
-
-    bool operator==(const ManifestFile&) const = default;
-};
 
 struct Manifest {
     std::string game_id;  // kept and written back, never compared with the game being synced
     std::string version;
     std::string executable;  // the start file, '/'-separated
     std::uint64_t total_size = 0;  // as the server states it; never compared with the files
-    std::vector<ManifestFile> files;  // in the server's order
+    ManifestFiles files;  // in the server's order
 
     bool operator==(const Manifest&) const = default;
 };

@@ -73,7 +73,7 @@ std::optional<SyncError> validate_release(const SyncRun& run, SyncPlan& plan) {
     // A release may list a great many files: a pause or cancel is seen between them.
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (auto stop = requested_stop(run.control)) return stop;
-        const ManifestFile& file = files[i];
+        const ManifestFile file = files[i];
         if (!is_safe_path(file.path))
             return SyncError::failed("The release contains an unsafe path: " + shown_path(file.path));
         if (!is_checksum(file.sha256) || seen.insert(i) != i)
@@ -199,7 +199,7 @@ std::optional<SyncError> scan(const SyncRun& run, SyncPlan& plan, const Survey& 
                               std::vector<std::size_t>& check_list) {
     FolderFacts folders;
     for (std::size_t i = 0; i < plan.manifest.files.size(); ++i) {
-        const ManifestFile& file = plan.manifest.files[i];
+        const ManifestFile file = plan.manifest.files[i];
         if (auto stop = requested_stop(run.control)) return stop;
         const FileFacts facts = survey.gathered[i] ? survey.facts[i] : folders.of(plan.local(i));
         if (facts.kind != FileKind::Regular || facts.stamp.size != file.size) {
@@ -221,10 +221,10 @@ std::optional<SyncError> check(const SyncRun& run, SyncPlan& plan, const std::ve
     run.reporter.begin_phase(Phase::Preparing, total);
 
     for (const std::size_t index : check_list) {
-        const ManifestFile& entry = plan.file(index);
+        const ManifestFile entry = plan.file(index);
         const auto local = plan.local(index);
         if (auto stop = requested_stop(run.control)) return stop;
-        run.reporter.set_file(entry.path);
+        run.reporter.set_file(std::string(entry.path));
         auto hashed = hash_file(local, run.control, run.reporter);
         if (auto* stop = std::get_if<SyncError>(&hashed)) return *stop;
         if (auto* error = std::get_if<Error>(&hashed))
@@ -235,7 +235,7 @@ std::optional<SyncError> check(const SyncRun& run, SyncPlan& plan, const std::ve
             if (!file.changed && file_facts(local).stamp == file.stamp)
                 record_verified(plan.cache, entry.path, local, file.digest);
         } else {
-            plan.cache.erase(entry.path);
+            forget(plan.cache, entry.path);
             plan.fetch_list.push_back(index);
         }
     }

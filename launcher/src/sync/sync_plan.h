@@ -27,7 +27,7 @@ struct SyncPlan {
     std::vector<std::size_t> fetch_list;
     std::uint64_t download_total = 0;
 
-    const ManifestFile& file(std::size_t index) const { return manifest.files[index]; }
+    ManifestFile file(std::size_t index) const { return manifest.files[index]; }
     // The game folder joined with the file's safe relative path, made when it is needed.
     std::filesystem::path local(std::size_t index) const { return release_file_path(game, manifest.files[index].path); }
 };

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,8 +22,19 @@ struct Verified {
     bool operator==(const Verified&) const = default;
 };
 
+// Looks a path up as the release lists it, without a copy of it.
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+};
+
 // Manifest path, byte for byte, to what was proven about it. The order means nothing.
-using VerifiedCache = std::unordered_map<std::string, Verified>;
+using VerifiedCache = std::unordered_map<std::string, Verified, PathHash, std::equal_to<>>;
+
+// Drops the path's record, if it has one.
+inline void forget(VerifiedCache& cache, std::string_view path) {
+    if (const auto at = cache.find(path); at != cache.end()) cache.erase(at);
+}
 
 // The whole of verified.json: one object of records. A path given twice keeps the later
 // record. A caller treats any failure as an empty cache: it costs time, never files.

@@ -10,13 +10,15 @@
 namespace qm::sync {
 namespace {
 
-ManifestFile listed(const std::string& path) { return ManifestFile{path, 1, std::string(64, 'a')}; }
+ManifestFiles listed(const std::vector<std::string>& paths) {
+    const std::string sum(64, 'a');
+    ManifestFiles files;
+    for (const auto& path : paths) files.push_back({path, 1, sum});
+    return files;
+}
 
 TEST(ListedPathsTest, BelowAFolderFindsExactlyItsFiles) {
-    const std::vector<ManifestFile> files = {
-        listed("b/c"),   listed("B/D/e"), listed("b"),   listed("b.txt"), listed("b0/x"),
-        listed("b-/x"),  listed("bb/x"),  listed("a/b/c"), listed("b/\xc3\xa9"),
-    };
+    const ManifestFiles files = listed({"b/c", "B/D/e", "b", "b.txt", "b0/x", "b-/x", "bb/x", "a/b/c", "b/\xc3\xa9"});
     const ListedPaths paths(files);
     struct Row {
         const char* why;
@@ -33,7 +35,7 @@ TEST(ListedPathsTest, BelowAFolderFindsExactlyItsFiles) {
     };
     for (const auto& row : rows) {
         std::vector<std::string> found;
-        for (const auto& entry : paths.below(row.folder)) found.push_back(files[entry.index].path);
+        for (const auto& entry : paths.below(row.folder)) found.push_back(std::string(files[entry.index].path));
         std::sort(found.begin(), found.end());
         auto expected = row.below;
         std::sort(expected.begin(), expected.end());

@@ -48,6 +48,8 @@ TEST(ManifestReader, ReadsBothFormsWithKeysInAnyOrder) {
         R"({"gameId":"moss","notes":{"a":[1,2,{"b":null}]},"version":"1.2","executable":"bin/moss","totalSize":10,)"
         R"("files":[{"path":"bin/moss","size":4,"mode":"0755","sha256":")" + kSumA + R"("},)" +
             entry("data/x.pak", "6", kSumB) + "]}",
+        manifest(R"({"size":4,"sha256":")" + kSumA + R"(","path":"bin\/mo\u0073s"},{"sha256":")" + kSumB +
+                 R"(","path":"data/x.pak","size":6})"),
     };
     for (const auto& text : texts) {
         auto result = parse_manifest(text);

@@ -54,5 +54,45 @@ TEST(ReaderMemory, ValuesThatNoRecordReadsAreNotKept) {
     }
 }
 
+// `record` again and again: one checksum with one size, no path inside another.
+std::string release_of(const std::string& record, std::size_t count) {
+    std::string text = R"({"gameId":"g","version":"1","executable":"e","totalSize":1,"files":[)";
+    text.reserve(text.size() + count * (record.size() + 1) + 2);
+    for (std::size_t i = 0; i < count; ++i) (text += record) += ',';
+    text.back() = ']';
+    return text + '}';
+}
+
+// Records the manifest keeps: each costs its texts and a few numbers, never a string object
+// per field, whatever form the records take.
+TEST(ReaderMemory, KeptFileRecordsStayWithinFewTimesTheText) {
+    constexpr std::size_t kRecords = 300'000;
+    std::string long_path;
+    for (std::size_t i = 0; i < 2'000'000; ++i) long_path += "a/";
+    const struct {
+        std::string text;
+        std::size_t times;  // the most held, in times the text
+        const char* why;
+    } cases[] = {
+        {release_of(R"(["",0,""])", kRecords), 4, "empty values as arrays, the smallest record"},
+        {release_of(R"({"path":"","size":0,"sha256":""})", kRecords), 4, "empty values as objects"},
+        {release_of(R"({"sha256":"a","path":"b","size":1})", kRecords), 4, "the checksum before the path"},
+        {release_of(R"(["a/b",1,"c"])", kRecords), 4, "short values as arrays"},
+        // The checksum after a path of the whole text must not double the buffer both share.
+        {release_of(R"({"path":")" + long_path + R"(a","size":1,"sha256":")" + kSum + R"("})", 1), 2,
+         "one path of nearly the whole text"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = testing::held_bytes.load();
+        testing::reset_peak();
+        {
+            auto read = parse_manifest(c.text);
+            ASSERT_TRUE(read.ok()) << c.why << ": " << read.error().message;
+        }
+        // One string object per field took 13.5 times the text of the smallest records.
+        EXPECT_LE(testing::peak_since(before), c.text.size() * c.times) << c.why;
+    }
+}
+
 }  // namespace
 }  // namespace qm::sync

@@ -15,6 +15,14 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Bytes of a string as they stand. A run that outgrows `out` leaves a little room: a short
+// text appended after a huge one would otherwise double the whole buffer.
+void append_run(std::string& out, const char* from, const char* to) {
+    const auto length = static_cast<std::size_t>(to - from);
+    if (out.size() + length > out.capacity()) out.reserve(out.size() + length + length / 16);
+    out.append(from, length);
+}
+
 }  // namespace
 
 PullReader::PullReader(std::string_view text, int max_nesting)
@@ -65,7 +73,7 @@ bool PullReader::string(std::string* out) {
         if (at_ == end_) return false;
         const auto c = static_cast<unsigned char>(*at_);
         if (c == '"') {
-            if (out) out->append(run, at_);
+            if (out) append_run(*out, run, at_);
             ++at_;
             return true;
         }
@@ -77,7 +85,7 @@ bool PullReader::string(std::string* out) {
             at_ += length;
             continue;
         }
-        if (out) out->append(run, at_);
+        if (out) append_run(*out, run, at_);
         if (!escape(out)) return false;
         run = at_;
     }
@@ -263,6 +271,11 @@ bool PullReader::at_end() {
 bool PullReader::text(std::string& out, std::string& wrong) {
     if (peek() != '"') return wrong_kind(wrong, "a string");
     out.clear();
+    return string(&out);
+}
+
+bool PullReader::append_text(std::string& out, std::string& wrong) {
+    if (peek() != '"') return wrong_kind(wrong, "a string");
     return string(&out);
 }
 

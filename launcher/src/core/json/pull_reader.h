@@ -39,6 +39,8 @@ public:
     // A value of one kind. A value of another kind is read over and, when `wrong` is still
     // empty, named there: "invalid type: integer `5`, expected a string". False: broken text.
     bool text(std::string& out, std::string& wrong);
+    // The same, appended to `out`, which keeps what it held.
+    bool append_text(std::string& out, std::string& wrong);
     bool boolean(bool& out, std::string& wrong);
     bool number(std::uint64_t& out, std::string& wrong);
     // Reads over any value and names it in `wrong` as expected to be `expected`.
