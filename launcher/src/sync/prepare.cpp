@@ -27,7 +27,6 @@
 #include "sync/metadata_paths.h"
 #include "sync/release_path.h"
 #include "sync/server_answers.h"
-#include "sync/shown_path.h"
 
 namespace qm::sync {
 
