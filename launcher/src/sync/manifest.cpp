@@ -9,6 +9,7 @@
 #include "core/json/pull_record.h"
 #include "core/relative_path.h"
 #include "platform/durable_write.h"
+#include "platform/path_text.h"
 #include "sync/folded_text.h"
 #include "sync/metadata_json.h"
 
@@ -42,7 +43,7 @@ Result<void> check_release_layout(const std::vector<ManifestFile>& files, const 
         std::string_view folder;
         std::uint64_t hash;
         while (folders.next(folder, hash))
-            if (paths.contains(folder, hash)) return make_error("\"" + file.path + "\" lies inside another listed file");
+            if (paths.contains(folder, hash)) return make_error(shown_path(file.path) + " lies inside another listed file");
     }
     return {};
 }
