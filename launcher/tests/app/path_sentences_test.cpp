@@ -2,6 +2,8 @@
 // disk or from a server's release may be thousands of bytes long or hold characters that
 // would break or reorder the sentence.
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "app/commands/settings_commands.h"
 #include "state_fixture.h"
 #include "support/path_sentence.h"
+#include "support/undeletable_file.h"
 
 namespace qm {
 namespace {
@@ -28,6 +31,17 @@ protected:
     std::string odd_path(const char* name, OddPath odd, std::size_t long_bytes) const {
         return (dir / name / (odd == OddPath::Long ? long_path(long_bytes, 'g') : testing::control_name())).string();
     }
+    // Uninstalls a folder that holds the marker and a file no delete can remove, at `locked`
+    // below it; `made` says whether the launcher noted that it made the folder.
+    std::optional<std::string> uninstall_locked(const std::string& folder, bool made, const std::string& locked) {
+        write_file(std::filesystem::path(folder) / ".qvx" / "verified.json", "{}");
+        if (made) write_file(std::filesystem::path(folder) / ".qvx" / "created-folder", "");
+        write_file(std::filesystem::path(folder) / locked, "x");
+        install(folder);
+        testing::UndeletableFile guard(std::filesystem::path(folder) / locked);
+        if (!guard.holds()) return std::nullopt;
+        return message(uninstall_game(*state, "moss"));
+    }
     template <typename T>
     static std::string message(const Result<T>& result) {
         return result.ok() ? "succeeded" : result.error().message;
@@ -37,7 +51,7 @@ protected:
 TEST_F(PathSentences, EveryPathSentenceQuotesEscapesAndCuts) {
     struct Said {
         std::string path;  // as the sentence names it, unescaped
-        std::string message;
+        std::optional<std::string> message;  // none where this machine cannot make the case
     };
     struct Row {
         const char* why;
@@ -63,6 +77,16 @@ TEST_F(PathSentences, EveryPathSentenceQuotesEscapesAndCuts) {
              install(folder);
              return Said{folder, message(uninstall_game(*state, "moss"))};
          }},
+        {"uninstalling a folder the launcher made, with a file that cannot be deleted", "Could not remove ",
+         [&](OddPath odd) {
+             const auto folder = odd_path("made", odd, 3600);
+             return Said{folder, uninstall_locked(folder, true, "x.pak")};
+         }},
+        {"uninstalling a folder the user had, with metadata that cannot be deleted", "Could not remove ",
+         [&](OddPath odd) {
+             const auto folder = odd_path("users", odd, 3600);
+             return Said{folder, uninstall_locked(folder, false, ".qvx/x.dat")};
+         }},
         {"an install folder that cannot be made", "Cannot use ",
          [&](OddPath odd) {
              auto folder = odd_path("settings", odd, 5000);
@@ -85,7 +109,11 @@ TEST_F(PathSentences, EveryPathSentenceQuotesEscapesAndCuts) {
         for (const OddPath odd : {OddPath::Long, OddPath::Control}) {
             SCOPED_TRACE(row.why + std::string(describe(odd)));
             const Said said = row.run(odd);
-            testing::expect_shown_path(said.message, row.words, said.path, odd);
+            if (!said.message) {
+                std::cout << "[ SKIPPED ] " << row.why << ": no way here to make a file undeletable\n";
+                continue;
+            }
+            testing::expect_shown_path(*said.message, row.words, said.path, odd);
         }
     }
 }
