@@ -21,7 +21,7 @@ std::filesystem::path game_folder(AppState& state, const std::string& game_id) {
 }
 
 Result<bool> game_folder_to_remove(const std::filesystem::path& folder) {
-    const std::string dir = path_text(folder);
+    const std::string dir = shown_disk_path(folder);
     if (has_nul(folder.native())) return make_error("Could not remove " + dir + ": the path contains a NUL character");
     // A relative one would be taken from wherever the launcher happens to run.
     if (!folder.is_absolute()) return make_error("Could not remove " + dir + ": the path is not a full folder path");
@@ -44,7 +44,7 @@ Result<void> remove_game_folder(const std::filesystem::path& folder) {
     if (!present) return {};
     // The marker goes last: a delete cut short can then be tried again.
     auto removed = remove_tree_no_follow_last(folder, std::string(kMetadataFolderName));
-    if (!removed.ok()) return make_error("Could not remove " + path_text(folder) + ": " + removed.error().message);
+    if (!removed.ok()) return make_error("Could not remove " + shown_disk_path(folder) + ": " + removed.error().message);
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "platform/file_names.h"
 #include "platform/file_status.h"
 #include "platform/open_file.h"
+#include "platform/path_text.h"
 #include "platform/unique_fd.h"
 #include "sync/byte_count.h"
 #include "sync/control_check.h"
@@ -84,7 +85,7 @@ public:
             pipeline_.flusher.submit(staged_, entry_.size);
             return std::nullopt;
         }
-        return SyncError::failed("Could not download " + std::string(entry_.path) + ": " + last_failure);
+        return SyncError::failed("Could not download " + shown_path(entry_.path) + ": " + last_failure);
     }
 
 private:

@@ -42,7 +42,7 @@ Result<void> remove_installed_game(const std::filesystem::path& game) {
     remove_listed_files(game);
     auto removed = remove_tree_no_follow(game, kMetadataFolderName);
     if (removed.ok() && linked) removed = remove_file(game);
-    if (!removed.ok()) return make_error("Could not remove " + path_text(game) + ": " + removed.error().message);
+    if (!removed.ok()) return make_error("Could not remove " + shown_disk_path(game) + ": " + removed.error().message);
     return {};
 }
 

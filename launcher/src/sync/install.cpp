@@ -50,9 +50,9 @@ struct Installing {
 
 std::optional<SyncError> not_placed(const Installing& in, std::size_t index, const Error& error) {
     if (access_denied(error))
-        return SyncError::failed("Could not replace " + std::string(in.plan.file(index).path) + ". Close " + in.run.job.title +
+        return SyncError::failed("Could not replace " + shown_path(in.plan.file(index).path) + ". Close " + in.run.job.title +
                                  " if it is running, then try again.");
-    return SyncError::failed("Cannot write " + path_text(in.plan.local(index)) + ": " + error.message);
+    return SyncError::failed("Cannot write " + shown_disk_path(in.plan.local(index)) + ": " + error.message);
 }
 
 // Something that stands where the release needs a folder, or a folder where it needs a
@@ -136,7 +136,7 @@ std::optional<SyncError> place(Installing& in) {
             auto folders = make_real_folders(plan.game, relative.parent_path(),
                                              [&](const std::string& path) { return listed_before(in, path); });
             if (!folders.ok())
-                return SyncError::failed("Cannot create " + path_text(parent) + ": " + folders.error().message);
+                return SyncError::failed("Cannot create " + shown_disk_path(parent) + ": " + folders.error().message);
             folder = in.real_folders.emplace(relative.parent_path().native(), FolderNames(parent)).first;
         }
         const FolderNames& present = folder->second;

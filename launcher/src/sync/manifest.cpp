@@ -10,6 +10,7 @@
 #include "core/json/pull_record.h"
 #include "core/relative_path.h"
 #include "platform/durable_write.h"
+#include "platform/path_text.h"
 #include "sync/folded_text.h"
 #include "sync/metadata_json.h"
 
@@ -54,8 +55,7 @@ Result<void> check_release_layout(const ManifestFiles& files, const Interrupted&
         std::string_view folder;
         std::uint64_t hash;
         while (folders.next(folder, hash))
-            if (paths.contains(folder, hash))
-                return make_error("\"" + std::string(file.path) + "\" lies inside another listed file");
+            if (paths.contains(folder, hash)) return make_error(shown_path(file.path) + " lies inside another listed file");
     }
     return {};
 }

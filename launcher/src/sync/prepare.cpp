@@ -27,7 +27,6 @@
 #include "sync/metadata_paths.h"
 #include "sync/release_path.h"
 #include "sync/server_answers.h"
-#include "sync/shown_path.h"
 
 namespace qm::sync {
 
@@ -116,7 +115,7 @@ std::optional<SyncError> make_folders(const SyncRun& run, const SyncPlan& plan) 
     // installed.json is written there last of all: a folder that cannot be made (a link that
     // leads nowhere, say) must stop the sync before it changes the game, not after.
     if (auto data = create_folders(run.app.data_dir); !data.ok())
-        return SyncError::failed("Cannot create the launcher's data folder " + shown_path(path_text(run.app.data_dir)) +
+        return SyncError::failed("Cannot create the launcher's data folder " + shown_disk_path(run.app.data_dir) +
                                  ": " + data.error().message);
     std::error_code looked;
     const bool existed = link_status(plan.game, looked) || looked != std::errc::no_such_file_or_directory;
@@ -124,7 +123,7 @@ std::optional<SyncError> make_folders(const SyncRun& run, const SyncPlan& plan) 
     // would take downloads, metadata files and deletes elsewhere.
     auto made = create_folders(plan.game);
     if (made.ok()) made = make_real_folders(plan.game, staging_below_game(), [](const std::string&) { return false; });
-    if (!made.ok()) return SyncError::failed("Cannot create " + path_text(plan.game) + ": " + made.error().message);
+    if (!made.ok()) return SyncError::failed("Cannot create " + shown_disk_path(plan.game) + ": " + made.error().message);
     if (!existed) note_created_folder(plan.game);
     return std::nullopt;
 }
@@ -228,7 +227,7 @@ std::optional<SyncError> check(const SyncRun& run, SyncPlan& plan, const std::ve
         auto hashed = hash_file(local, run.control, run.reporter);
         if (auto* stop = std::get_if<SyncError>(&hashed)) return *stop;
         if (auto* error = std::get_if<Error>(&hashed))
-            return SyncError::failed("Cannot read " + path_text(local) + ": " + error->message);
+            return SyncError::failed("Cannot read " + shown_disk_path(local) + ": " + error->message);
         const auto& file = std::get<HashedFile>(hashed);
         if (equals_ignoring_ascii_case(file.digest, entry.sha256)) {
             // A file that moved while it was read is not vouched for; the next sync reads it again.

@@ -60,7 +60,7 @@ void StagingFlusher::work() {
 
 std::optional<std::string> StagingFlusher::flush_and_rename(const std::vector<Pending>& batch) const {
     auto cannot_write = [&](const Pending& file, const std::string& reason) {
-        return "Cannot write " + path_text(std::filesystem::path(file.staged)) + ": " + reason;
+        return "Cannot write " + shown_disk_path(std::filesystem::path(file.staged)) + ": " + reason;
     };
     auto give_name = [&](const Pending& file) -> std::optional<std::string> {
         const std::filesystem::path staged(file.staged);

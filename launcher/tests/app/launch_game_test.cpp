@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(LaunchGame, LocalChecksFailInOrderWithoutARequest) {
-    const std::string missing = "bin/gone.sh is missing. Use Repair to restore it.";
+    const std::string missing = "\"bin/gone.sh\" is missing. Use Repair to restore it.";
     const struct {
         std::function<void()> arrange;
         std::string id;
@@ -89,7 +89,7 @@ TEST_F(LaunchGame, LocalChecksFailInOrderWithoutARequest) {
         {[&] { install(record(".QVX/manifest.json")); }, "moss-harbor", std::nullopt, "The game's start file has an unsafe path",
          "inside the metadata folder"},
         {[&] { install(record("bin/gone.sh")); }, "moss-harbor", std::nullopt, missing, "deleted start file, before the token"},
-        {[&] { install(record("bin")); }, "moss-harbor", "tok", "bin is missing. Use Repair to restore it.", "a folder counts as missing"},
+        {[&] { install(record("bin")); }, "moss-harbor", "tok", "\"bin\" is missing. Use Repair to restore it.", "a folder counts as missing"},
         {[] {}, "moss-harbor", std::nullopt, "Your session has ended. Sign in again to play.", "no token"},
         {[] {}, "moss-harbor", "", "Your session has ended. Sign in again to play.", "empty token"},
         {[] {}, "moss-harbor", "  \t", "Your session has ended. Sign in again to play.", "blank token"},

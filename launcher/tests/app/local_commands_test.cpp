@@ -78,7 +78,7 @@ TEST_F(UninstallTest, RefusesWhatItMustNotTouch) {
 
     auto unmarked = uninstall_game(*state, "moss");
     ASSERT_FALSE(unmarked.ok());
-    EXPECT_EQ(unmarked.error().message, game_dir.string() + " was not created by Quillmarsh Launcher, so it was left untouched");
+    EXPECT_EQ(unmarked.error().message, "\"" + game_dir.string() + "\" was not created by Quillmarsh Launcher, so it was left untouched");
     EXPECT_TRUE(std::filesystem::exists(game_dir / "save.dat"));
     EXPECT_TRUE(listed());
     EXPECT_TRUE(listed_on_disk());
@@ -123,7 +123,7 @@ TEST_F(UninstallTest, AFolderThatCannotBeLookedAtIsNotRemoved) {
     install(dir / "games" / "moss");
     auto failed = uninstall_game(*state, "moss");
     ASSERT_FALSE(failed.ok());
-    EXPECT_EQ(failed.error().message, "Could not remove " + (dir / "games" / "moss").string() + ": Not a directory");
+    EXPECT_EQ(failed.error().message, "Could not remove \"" + (dir / "games" / "moss").string() + "\": Not a directory");
     EXPECT_TRUE(listed());
     EXPECT_TRUE(listed_on_disk());
 }
@@ -205,7 +205,7 @@ TEST_F(UninstallTest, ARemovalCutShortCanBeTriedAgain) {
         if (!locked.holds()) GTEST_SKIP() << "no way to make a file undeletable here";
         auto failed = uninstall_game(*state, "moss");
         ASSERT_FALSE(failed.ok());
-        EXPECT_TRUE(failed.error().message.starts_with("Could not remove " + game_dir.string() + ": "))
+        EXPECT_TRUE(failed.error().message.starts_with("Could not remove \"" + game_dir.string() + "\": "))
             << failed.error().message;
         EXPECT_TRUE(std::filesystem::is_directory(game_dir / ".qvx")) << "the marker goes last";
         EXPECT_TRUE(listed_on_disk());
@@ -263,7 +263,7 @@ TEST_F(UninstallTest, ARelativeInstallPathIsRefused) {
         install(path);
         auto refused = uninstall_game(*state, "moss");
         ASSERT_FALSE(refused.ok());
-        EXPECT_EQ(refused.error().message, "Could not remove " + path + ": the path is not a full folder path");
+        EXPECT_EQ(refused.error().message, "Could not remove \"" + path + "\": the path is not a full folder path");
         EXPECT_TRUE(std::filesystem::exists(dir / "games" / "moss" / ".qvx" / "created-folder"));
         EXPECT_TRUE(listed_on_disk());
     }

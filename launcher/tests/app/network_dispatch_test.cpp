@@ -49,7 +49,7 @@ TEST_F(NetworkDispatch, EachCommandReachesItsBodyAndAnswersOnce) {
         {"update_size", {{"gameId", "moss-harbor"}, {"token", nullptr}}, true, R"({"downloadBytes":)", "one value"},
         {"update_size", {{"gameId", "tidewright"}}, false, "This game is not installed", "update_size's own body"},
         {"launch_game", {{"gameId", "tidewright"}, {"token", "t"}}, false, "This game is not installed", "launch_game's own body"},
-        {"launch_game", {{"gameId", "moss-harbor"}}, false, "start is missing. Use Repair to restore it.", "the start file is checked before the token"},
+        {"launch_game", {{"gameId", "moss-harbor"}}, false, "\"start\" is missing. Use Repair to restore it.", "the start file is checked before the token"},
         {"launch_game", {{"token", "t"}}, false, "invalid args `gameId` for command `launch_game`", "gameId first"},
         {"fetch_site_catalog", {{"siteUrl", 3}}, false, "invalid args `siteUrl` for command `fetch_site_catalog`", "argument error"},
     };

@@ -26,8 +26,8 @@ TEST_F(SaveSettingsTest, ChecksTheFolderBeforeAnythingChanges) {
         {"  \u2003 ", "Choose a full folder path for installs, such as /home/you/Games", false, "only white space"},
         {"Games", "Choose a full folder path for installs, such as /home/you/Games", false, "relative path"},
         {"~/Games", "Choose a full folder path for installs, such as /home/you/Games", false, "no home expansion"},
-        {file_in_way + "/sub", "Cannot use " + file_in_way + "/sub: Not a directory", false, "a folder that cannot be created"},
-        {games + std::string("\0x", 2), "Cannot use " + games + std::string("\0x", 2) + ": the path contains a NUL character",
+        {file_in_way + "/sub", "Cannot use \"" + file_in_way + "/sub\": Not a directory", false, "a folder that cannot be created"},
+        {games + std::string("\0x", 2), "Cannot use \"" + games + "\\x00x\": the path contains a NUL character",
          false, "a NUL would cut the path short"},
     };
     for (const auto& c : cases) {

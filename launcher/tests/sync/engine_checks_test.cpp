@@ -197,7 +197,7 @@ TEST_F(SyncTest, LinkedMetadataOrStagingFolderIsRefused) {
         events.clear();
         const auto last = sync("quill-test");
         EXPECT_EQ(last["phase"], "error");
-        EXPECT_EQ(last["message"], "Cannot create " + game.string() + ": Not a directory");
+        EXPECT_EQ(last["message"], "Cannot create \"" + game.string() + "\": Not a directory");
         EXPECT_TRUE(requests("/files/").empty()) << log_text();
         EXPECT_EQ(tree(outside), before);
         EXPECT_EQ(read_all(outside / "staging" / "mine.txt"), "the user's");

@@ -214,7 +214,7 @@ TEST_F(NginxSync, A416RemovesThePartialFileAndTheFourthReasonIsShown) {
     const auto manifest = serve(nginx, content, 6000);
     write_all(part(manifest), content + std::string(500, 'z'));
     const auto last = sync("quill-test");
-    EXPECT_EQ(last["message"], "Could not download data/f.bin: the connection closed early") << lines(nginx.log());
+    EXPECT_EQ(last["message"], "Could not download \"data/f.bin\": the connection closed early") << lines(nginx.log());
     const std::vector<std::string> expected = {
         "200 \"-\" /api/games/quill-test/manifest",
         "416 \"bytes=5500-\" /files/quill-test/1.0/data/f.bin",

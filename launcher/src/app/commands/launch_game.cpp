@@ -9,6 +9,7 @@
 #include "core/game_id.h"
 #include "core/relative_path.h"
 #include "core/session_token.h"
+#include "platform/path_text.h"
 #include "platform/spawn.h"
 
 namespace qm {
@@ -48,7 +49,7 @@ Result<void> launch_game(AppState& state, std::string_view game_id, const std::o
     // Absolute, so that a bare file name is never looked up in PATH.
     const std::filesystem::path start_file = std::filesystem::absolute(std::filesystem::path(record->install_path) / *relative, ec);
     if (!std::filesystem::is_regular_file(start_file, ec))
-        return make_error(record->executable + " is missing. Use Repair to restore it.");
+        return make_error(shown_path(record->executable) + " is missing. Use Repair to restore it.");
 
     const auto bearer = usable_token(token);
     if (!bearer) return make_error("Your session has ended. Sign in again to play.");

@@ -20,7 +20,7 @@ Result<Settings> save_settings(AppState& state, Settings requested) {
     if (folder.empty() || folder.front() != '/') return make_error(std::string(kNeedFullPath));
 
     auto created = create_folders(folder);
-    if (!created.ok()) return make_error("Cannot use " + lossy_utf8(folder) + ": " + created.error().message);
+    if (!created.ok()) return make_error("Cannot use " + shown_disk_path(folder) + ": " + created.error().message);
 
     // The server the launcher runs against stays, whatever the page sent.
     Settings saved{state.settings.copy().server_url, folder, requested.auto_update};

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "sync/shown_path.h"
+#include "platform/path_text.h"
 
-namespace qm::sync {
+namespace qm {
 namespace {
 
 TEST(ShownPath, QuotesEscapesAndCuts) {
@@ -21,6 +21,11 @@ TEST(ShownPath, QuotesEscapesAndCuts) {
         {std::string("a\0b", 3), "\"a\\x00b\"", "a NUL no longer cuts the sentence"},
         {"\n\r\t\x1B\x7F", "\"\\n\\r\\t\\x1b\\x7f\"", "control characters"},
         {"\xC2\x85" "x\xC2\xA0", "\"\\u0085x\xC2\xA0\"", "a C1 control escaped; a no-break space kept"},
+        {"a\xE2\x80\xAE" "gpj.exe", "\"a\\u202egpj.exe\"", "a right-to-left override would reverse what follows"},
+        {"\xC2\xAD\xE2\x80\x8B\xEF\xBB\xBF\xE2\x81\xA6", "\"\\u00ad\\u200b\\ufeff\\u2066\"",
+         "format characters, invisible on the screen"},
+        {"\xF3\xA0\x80\x81" "x\xF0\x93\x90\xBF", "\"\\U000e0001x\\U0001343f\"", "format characters beyond U+FFFF"},
+        {"\xE2\x80\xA9\xE2\x80\xAF", "\"\xE2\x80\xA9\xE2\x80\xAF\"", "characters next to the format ranges kept"},
         {"caf" + e_acute, "\"caf" + e_acute + "\"", "UTF-8 letters kept"},
         {"a\xFF" "b\xC3", "\"a\\xffb\\xc3\"", "bytes that are no UTF-8, escaped"},
         {std::string(200, 'x'), "\"" + std::string(200, 'x') + "\"", "200 bytes shown whole"},
@@ -34,4 +39,4 @@ TEST(ShownPath, QuotesEscapesAndCuts) {
 }
 
 }  // namespace
-}  // namespace qm::sync
+}  // namespace qm
