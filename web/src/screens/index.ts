@@ -2,10 +2,10 @@
 // properties; building it replaces its one line here.
 import { standInScreens } from './StandIn';
 
-export const SplashScreen = standInScreens.SplashScreen;
+export { SplashScreen } from './splash/SplashScreen';
 export const SignInGate = standInScreens.SignInGate;
-export const TitleBar = standInScreens.TitleBar;
-export const NavRail = standInScreens.NavRail;
+export { TitleBar } from './frame/TitleBar';
+export { NavRail } from './frame/NavRail';
 export const StoreHome = standInScreens.StoreHome;
 export const GamePage = standInScreens.GamePage;
 export const LibraryView = standInScreens.LibraryView;
