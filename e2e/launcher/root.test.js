@@ -15,9 +15,10 @@ describe('the interface root in the launcher', () => {
     await sleep(1_000);
     const shown = await session.executeSync(`return {
       screens: [...document.querySelectorAll('section.stand-in')].map((s) => s.dataset.screen),
+      titleBar: document.querySelectorAll('.app.gate-app > header.titlebar').length,
       settingsFailed: document.querySelector('.settings-failed') !== null,
       violations: window.__QM_CSP_VIOLATIONS__ ?? null,
     }`);
-    assert.deepEqual(shown, { screens: ['TitleBar', 'SignInGate'], settingsFailed: false, violations: [] });
+    assert.deepEqual(shown, { screens: ['SignInGate'], titleBar: 1, settingsFailed: false, violations: [] });
   });
 });

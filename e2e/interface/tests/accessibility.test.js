@@ -13,6 +13,13 @@ const SIGN_IN_GATE = '.app.gate-app [data-screen="SignInGate"]';
 
 const PAGES = [
   {
+    // It stays while the settings are on their way: up to 9 s from the start.
+    name: 'the splash',
+    signedIn: false,
+    answers: () => ({ get_settings: { hang: true } }),
+    shown: (page) => page.locator('.app > .splash .splash-step', { hasText: 'Waking up the launcher' }),
+  },
+  {
     name: 'the settings failure',
     signedIn: false,
     answers: () => ({ get_settings: { error: 'Could not read settings.json: Permission denied' } }),
@@ -48,6 +55,7 @@ describe('accessibility of the root', () => {
       await open('/', { shell: { answers: answers(studio) } });
       await shown(page).waitFor();
       await assertAccessible(page, name);
+      assert.equal(await shown(page).count(), 1, `${name} was still on show when checked`);
     });
   }
 

@@ -35,7 +35,7 @@ describe('the root with the shell', () => {
     const failed = page.locator('.app:not(.gate-app) .settings-failed[role="alert"]');
     await failed.waitFor();
     assert.equal(await failed.locator('p').textContent(), 'Could not read settings.json: Permission denied');
-    assert.equal(await page.locator('[data-screen="TitleBar"]').count(), 1, 'the window can still be moved and closed');
+    assert.equal(await page.locator('header.titlebar').count(), 1, 'the window can still be moved and closed');
     assert.equal(await page.locator('[data-screen="SignInGate"]').count(), 0);
 
     // Each attempt shows its own failure.
@@ -144,9 +144,10 @@ describe('the root with the shell', () => {
     await until(async () => (await callsNamed(page, 'updater:check')).length === 2, 'the second check');
     await settle();
     assert.equal(await toast(page).textContent(), '');
-    assert.equal((await standInProps(page, 'TitleBar')).launcherUpdate.version, '0.7.0');
+    const update = page.locator('header.titlebar button.title-update');
+    assert.equal(await update.locator('.title-update-version').textContent(), '0.7.0');
 
-    await page.locator('[data-screen="TitleBar"]').getByRole('button', { name: 'onUpdateLauncher' }).click();
+    await update.getByText('Update ready').click();
     await until(async () => (await callsNamed(page, 'updater:download_and_install')).length === 1, 'the launcher download');
     let calls = await shellCalls(page);
     const download = calls.findIndex((c) => c.name === 'updater:download_and_install');
@@ -154,7 +155,7 @@ describe('the root with the shell', () => {
     const pauses = calls.flatMap((c, i) => (c.name === 'pause_sync' ? [[i, c.args]] : []));
     assert.deepEqual(pauses.map(([, args]) => args), [{ gameId: 'moss-harbor' }], 'only the running sync is paused');
     assert.ok(pauses[0][0] < download, 'paused before the download begins');
-    assert.equal((await standInProps(page, 'TitleBar')).launcherUpdate.phase, 'downloading');
+    assert.equal(await page.locator('header.titlebar .title-update.busy[role="status"]').textContent(), 'Updating 0%');
 
     // The paused sync frees the runner, yet the queued game waits for the restart.
     await emit(page, 'sync-progress', report('moss-harbor', 'paused', { doneBytes: 200 }));

@@ -31,7 +31,8 @@ describe('Chromium', () => {
     // With no session stored the root comes to the sign-in layout once the splash is done.
     await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor();
     assert.equal(await page.title(), 'Quillmarsh Launcher');
-    assert.deepEqual(await page.locator('section.stand-in').evaluateAll((all) => all.map((s) => s.dataset.screen)), ['TitleBar', 'SignInGate']);
+    assert.deepEqual(await page.locator('section.stand-in').evaluateAll((all) => all.map((s) => s.dataset.screen)), ['SignInGate']);
+    assert.equal(await page.locator('.app.gate-app > header.titlebar').count(), 1);
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(21, 17, 41)');
     assert.deepEqual(await cspViolations(page), []);
   });

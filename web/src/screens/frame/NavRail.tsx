@@ -23,7 +23,7 @@ export function NavRail({ nav, online }: NavRailProps) {
   return (
     <aside className="rail">
       <div className="rail-logo" {...dragRegion}>
-        <BrandMark label="Quillmarsh" {...dragRegion} />
+        <BrandMark label="Quillmarsh" width={52} height={52} {...dragRegion} />
       </div>
       <nav className="rail-nav" aria-label={t('nav.sections')}>
         {at >= 0 && <span className="rail-blade" aria-hidden="true" style={{ '--at': at } as CSSProperties} />}

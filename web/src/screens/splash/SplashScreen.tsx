@@ -42,7 +42,7 @@ export function SplashScreen({ steps, readyText, onDone }: SplashScreenProps) {
           <span className="emblem-ring" />
           <span className="emblem-ticks" />
           <span className="emblem-plate">
-            <BrandMark className="splash-logo" />
+            <BrandMark className="splash-logo" width={92} height={92} />
             <span className="emblem-shine" />
           </span>
         </div>
