@@ -1,8 +1,8 @@
 import type { CSSProperties } from 'react';
 import { BrandMark, SnowSwitch } from '../../art';
-import { DRAG_REGION } from '../../bridge';
 import { localeNumber, useTranslate } from '../../i18n';
 import type { View } from '../../state/useNavigation';
+import { dragRegion } from '../dragRegion';
 import { Icon, type IconName } from '../Icon';
 import type { NavRailProps } from '../props';
 
@@ -12,8 +12,6 @@ const entries: { view: View; label: string; icon: IconName }[] = [
   { view: 'downloads', label: 'nav.downloads', icon: 'download' },
   { view: 'settings', label: 'nav.settings', icon: 'sliders' },
 ];
-
-const dragRegion = { [DRAG_REGION]: '' };
 
 /** The rail on the window's start edge: the four main views, with the count of running
  *  downloads and of games to update, and whether the store can be reached. */

@@ -1,13 +1,11 @@
 import { FestiveLights } from '../../art';
-import { DRAG_REGION } from '../../bridge';
 import { useTranslate } from '../../i18n';
 import { useBackend } from '../../state/useBackend';
+import { dragRegion } from '../dragRegion';
 import { Icon } from '../Icon';
 import type { TitleBarProps } from '../props';
 import { LauncherUpdate } from './LauncherUpdate';
 import { UserButton } from './UserButton';
-
-const dragRegion = { [DRAG_REGION]: '' };
 
 /** The window's own title bar: the product word, the launcher's update, the user's button and
  *  the window buttons. The bar and the word move the window; nothing inside them does. */

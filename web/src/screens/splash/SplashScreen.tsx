@@ -1,8 +1,8 @@
 import type { CSSProperties } from 'react';
 import { BrandMark, festiveSeason, SnowCanvas } from '../../art';
-import { DRAG_REGION } from '../../bridge';
 import { useTranslate } from '../../i18n';
 import { useBackend } from '../../state/useBackend';
+import { dragRegion } from '../dragRegion';
 import { Icon } from '../Icon';
 import type { SplashScreenProps } from '../props';
 import { SceneBackdrop } from './SceneBackdrop';
@@ -14,7 +14,6 @@ const productWord = 'Quillmarsh';
 const thinLetters = 5;
 // Above this the bar counts as full, so the ready text can show before the splash leaves.
 const completeAbove = 0.97;
-const dragRegion = { [DRAG_REGION]: '' };
 
 /** The start-up cover: the brand, the running step and a bar that fills as the steps finish;
  *  it then fades away and calls `onDone`. The window can be dragged by it and closed from it. */

@@ -1,0 +1,4 @@
+import { DRAG_REGION } from '../bridge';
+
+// Spread on an element that moves the window when pressed; its children do not.
+export const dragRegion = { [DRAG_REGION]: '' };
