@@ -37,7 +37,11 @@ describe('the root in preview mode', () => {
     await open('/');
 
     await page.locator('.app main.content.view-store').waitFor();
-    const started = await until(async () => (await dockLibrary(page)).progress.driftlight, 'the driftlight update to start');
+    // Queued first, then started by the queue's next pass, a render later.
+    const started = await until(async () => {
+      const entry = (await dockLibrary(page)).progress.driftlight;
+      return entry?.phase !== 'queued' && entry;
+    }, 'the driftlight update to start');
     assert.equal(started.phase, 'preparing');
     assert.equal((await dockLibrary(page)).installed.driftlight.version, '1.0.1');
 
@@ -80,6 +84,8 @@ describe('the root in preview mode', () => {
       if (i === 0) await open(`/${query}`);
       else await page.goto(`${server.origin}/${query}`);
       await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor();
+      // The splash has a snow canvas of its own while it shows.
+      await page.locator('.splash').waitFor({ state: 'detached' });
       assert.equal(await page.evaluate(() => document.documentElement.classList.contains('xmas')), xmas, why);
       assert.equal(await page.locator('canvas.xmas-snow').count(), snow ? 1 : 0, why);
       if (snow) assert.equal(await page.locator('canvas.xmas-snow').getAttribute('aria-hidden'), 'true', why);
