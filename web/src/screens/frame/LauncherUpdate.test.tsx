@@ -18,9 +18,9 @@ const updateState = (more: Partial<LauncherUpdateState>): LauncherUpdateState =>
 
 describe('LauncherUpdate', () => {
   it.each([
-    { phase: 'available', version: '1.2.0', button: 'title-update|Update ready1.2.0|Install Quillmarsh Launcher 1.2.0 and restart', indicator: null },
-    { phase: 'error', version: '1.2.0', error: 'Signature check failed', button: 'title-update failed|Retry update1.2.0|The last attempt failed: Signature check failed', indicator: null },
-    { phase: 'error', version: '1.2.0', button: 'title-update failed|Retry update1.2.0|The last attempt failed: ', indicator: null },
+    { phase: 'available', version: '1.2.0', button: 'title-update|Update ready 1.2.0|Install Quillmarsh Launcher 1.2.0 and restart', indicator: null },
+    { phase: 'error', version: '1.2.0', error: 'Signature check failed', button: 'title-update failed|Retry update 1.2.0|The last attempt failed: Signature check failed', indicator: null },
+    { phase: 'error', version: '1.2.0', button: 'title-update failed|Retry update 1.2.0|The last attempt failed: ', indicator: null },
     { phase: 'available', version: '', button: null, indicator: null },
     { phase: 'error', version: '', error: 'Offline', button: null, indicator: null },
     { phase: 'idle', version: '1.2.0', button: null, indicator: null },

@@ -31,7 +31,7 @@ export function LauncherUpdate({ state, onUpdate }: LauncherUpdateProps) {
       onClick={() => onUpdate?.()}
     >
       <Icon name={failed ? 'retry' : 'arrowDown'} />
-      {t(failed ? 'title.retryUpdate' : 'title.updateReady')}
+      {t(failed ? 'title.retryUpdate' : 'title.updateReady')}{' '}
       <span className="title-update-version">{version}</span>
     </button>
   );

@@ -53,15 +53,13 @@ describe('NavRail', () => {
 
   it.each([
     { activeDownloads: 0, updates: 0, badges: [], tooltip: null },
-    { activeDownloads: 2, updates: 0, badges: [['Downloads', '2']], tooltip: null },
-    { activeDownloads: 0, updates: 1, badges: [['Library', '1']], tooltip: '1 update available' },
-    { activeDownloads: 1, updates: 3, badges: [['Library', '3'], ['Downloads', '1']], tooltip: '3 updates available' },
+    { activeDownloads: 2, updates: 0, badges: ['Downloads 2'], tooltip: null },
+    { activeDownloads: 0, updates: 1, badges: ['Library 1'], tooltip: '1 update available' },
+    { activeDownloads: 1, updates: 3, badges: ['Library 3', 'Downloads 1'], tooltip: '3 updates available' },
   ])('$activeDownloads active downloads and $updates updates', ({ activeDownloads, updates, badges, tooltip }) => {
     const { items } = show({ activeDownloads, updates });
-    const shown = items().flatMap((b) => {
-      const badge = b.querySelector('i.rail-badge');
-      return badge ? [[b.querySelector('span')!.textContent, badge.textContent]] : [];
-    });
+    // The whole text, as the button's name reads.
+    const shown = items().flatMap((b) => (b.querySelector('i.rail-badge') ? [b.textContent] : []));
     expect(shown).toEqual(badges);
     expect(items()[1]!.getAttribute('title')).toBe(tooltip);
     expect(items().filter((b) => b.hasAttribute('title'))).toHaveLength(tooltip ? 1 : 0);

@@ -39,7 +39,13 @@ export function NavRail({ nav, online }: NavRailProps) {
             >
               <Icon name={icon} />
               <span>{t(label)}</span>
-              {badge > 0 && <i className="rail-badge">{localeNumber(badge)}</i>}
+              {/* Apart from the label, so that the button's name reads "Library 2". */}
+              {badge > 0 && (
+                <>
+                  {' '}
+                  <i className="rail-badge">{localeNumber(badge)}</i>
+                </>
+              )}
             </button>
           );
         })}
