@@ -93,5 +93,6 @@ describe('the root in preview mode', () => {
       await assertOnlyPageKeys(page);
     }
     assert.deepEqual(await cspViolations(page), []);
-  });
+    // Five page starts, each through the whole splash.
+  }, { timeoutMs: 75_000 });
 });
