@@ -11,6 +11,7 @@ const drawings = {
   retry: { box: 24, d: 'M20 12a8 8 0 1 1-2.3-5.7M20 4v5h-5' },
   arrowDown: { box: 24, d: 'M12 4v14M6 12l6 6 6-6' },
   check: { box: 24, d: 'M5 12.5l4.5 4.5L19 7.5' },
+  pause: { box: 24, d: 'M9 5.5v13M15 5.5v13' },
 } as const;
 
 export type IconName = keyof typeof drawings;

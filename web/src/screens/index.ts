@@ -12,7 +12,7 @@ export const LibraryView = standInScreens.LibraryView;
 export const DownloadsPage = standInScreens.DownloadsPage;
 export const ProfilePage = standInScreens.ProfilePage;
 export const SettingsPage = standInScreens.SettingsPage;
-export const DownloadDock = standInScreens.DownloadDock;
+export { DownloadDock } from './downloads/DownloadDock';
 export const InstallScreen = standInScreens.InstallScreen;
 export const CancelDialog = standInScreens.CancelDialog;
 
