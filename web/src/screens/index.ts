@@ -9,7 +9,7 @@ export { NavRail } from './frame/NavRail';
 export const StoreHome = standInScreens.StoreHome;
 export const GamePage = standInScreens.GamePage;
 export const LibraryView = standInScreens.LibraryView;
-export const DownloadsPage = standInScreens.DownloadsPage;
+export { DownloadsPage } from './downloads/DownloadsPage';
 export const ProfilePage = standInScreens.ProfilePage;
 export const SettingsPage = standInScreens.SettingsPage;
 export { DownloadDock } from './downloads/DownloadDock';

@@ -1,7 +1,8 @@
 import { act } from 'react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { testEntry, testGame, testInstalled, testLibrary } from '../../records/testRecords';
-import type { Actions, ProgressEntry } from '../../records/types';
+import type { ProgressEntry } from '../../records/types';
+import { actionCalls, fakeActions } from '../../test/fakeActions';
 import { cleanup, render } from '../../test/render';
 import { CurrentDownload } from './CurrentDownload';
 
@@ -11,7 +12,7 @@ const MiB = 1024 ** 2;
 const game = testGame('a', { title: 'Tidewright', latestVersion: '2.0.0', accent: '#2a9d8f', heroUrl: '/hero/a.jpg' });
 
 function show(progress: ProgressEntry, speedHistory: number[] = []) {
-  const actions = { open: vi.fn(), pause: vi.fn(), cancel: vi.fn() } as unknown as Actions;
+  const actions = fakeActions();
   const library = testLibrary({
     games: [game],
     installed: new Map([['a', testInstalled('a', '1.0.0')]]),
@@ -94,6 +95,10 @@ describe('CurrentDownload', () => {
     const title = card.querySelector<HTMLButtonElement>('h1.current-title > button')!;
     expect(title.textContent).toBe('Tidewright');
     for (const button of [title, ...buttons]) act(() => button.click());
-    expect([vi.mocked(actions.open).mock.calls, vi.mocked(actions.pause).mock.calls, vi.mocked(actions.cancel).mock.calls]).toEqual([[['a']], [['a']], [['a']]]);
+    expect(actionCalls(actions)).toEqual([
+      ['open', 'a'],
+      ['pause', 'a'],
+      ['cancel', 'a'],
+    ]);
   });
 });
