@@ -7,7 +7,6 @@ import { describe } from 'node:test';
 import { cspViolations, useChromium } from '../lib/harness.js';
 import { holdClockAt, JUNE, outOfSeason } from '../lib/page-clock.js';
 import { assertOnlyPageKeys, storeSession } from '../lib/page-storage.js';
-import { standInProps } from '../lib/stand-ins.js';
 import { control, PLAYER, signInAtStudio } from '../lib/studio-calls.js';
 import { until } from '../lib/until.js';
 
@@ -19,7 +18,16 @@ const TICK_MS = 250;
 const BYTES_PER_TICK = 44_040_192 / 4;
 
 const toast = (page) => page.locator('.toast[role="status"]');
-const dockLibrary = async (page) => (await standInProps(page, 'DownloadDock')).library;
+// What the dock shows, read in one go: its phase class, its main text and its small line.
+const dock = (page) =>
+  page.evaluate(() => {
+    const shown = document.querySelector('.app .dock');
+    return shown && {
+      phase: shown.className.replace(/^dock /, ''),
+      title: shown.querySelector('.dock-title').textContent,
+      line: shown.querySelector('.dock-line').textContent,
+    };
+  });
 
 describe('the root in preview mode', () => {
   const group = useChromium('root-preview');
@@ -39,27 +47,40 @@ describe('the root in preview mode', () => {
     await page.locator('.app main.content.view-store').waitFor();
     // Queued first, then started by the queue's next pass, a render later.
     const started = await until(async () => {
-      const entry = (await dockLibrary(page)).progress.driftlight;
-      return entry?.phase !== 'queued' && entry;
+      const shown = await dock(page);
+      return shown?.phase !== 'queued' && shown;
     }, 'the driftlight update to start');
-    assert.equal(started.phase, 'preparing');
-    assert.equal((await dockLibrary(page)).installed.driftlight.version, '1.0.1');
+    assert.deepEqual(started, { phase: 'preparing', title: 'Downloading Driftlight', line: '0%' });
 
+    // 34 of the 35 steps: the floor of 34 / 35.84 of the size, at about 42 MB/s.
     await page.clock.runFor(34 * TICK_MS);
     const running = await until(async () => {
-      const entry = (await dockLibrary(page)).progress.driftlight;
-      return entry?.doneBytes === 34 * BYTES_PER_TICK && entry;
+      const shown = await dock(page);
+      return shown?.line.startsWith('99% · ') && shown;
     }, 'the 34th report');
     assert.equal(running.phase, 'downloading');
+    assert.equal(running.title, 'Downloading Driftlight');
+    assert.match(running.line, /^99% · \d+\.\d MB\/s$/, 'nothing else waits');
     assert.equal(await toast(page).textContent(), '');
+
+    // The dock leads to the downloads page, which takes its place.
+    await page.locator('.app .dock button.dock-main').click();
+    const current = page.locator('main.content.view-downloads .current-download');
+    assert.match(await current.locator('.current-line').textContent(), /^Update 1\.0\.1 to 1\.0\.3/);
+    assert.equal(await page.locator('.app .dock').count(), 0);
 
     await page.clock.runFor(TICK_MS);
     await until(async () => (await toast(page).textContent()) === 'Installed. Ready to play.', 'the completion toast');
-    const library = await dockLibrary(page);
-    assert.equal(library.progress.driftlight, undefined, 'the finished sync left the progress map');
-    assert.equal(library.installed.driftlight.version, '1.0.3');
-    assert.deepEqual(library.completed.map((c) => [c.gameId, c.message]), [['driftlight', 'Installed. Ready to play.']]);
-    assert.deepEqual(Object.keys(library.progress), [], 'nothing else was queued');
+    await current.waitFor({ state: 'detached' });
+    const downloads = page.locator('main.content.view-downloads');
+    const at = await page.evaluate(() => new Date().toLocaleTimeString('en', { hour: '2-digit', minute: '2-digit' }));
+    // Only the finished update is listed, now at the latest version: ready to play.
+    assert.deepEqual(await downloads.locator('.dl-section h2').allTextContents(), ['Completed']);
+    const row = downloads.locator('.dl-row');
+    assert.deepEqual(
+      [await row.locator('.dl-row-title').allTextContents(), await row.locator('.dl-row-middle').textContent(), await row.locator('.dl-row-end').textContent()],
+      [['Driftlight'], `Installed. Ready to play. ${at}`, 'Play'],
+    );
 
     // The session check went to the studio and kept the session.
     const { entries } = await control(studio, '/__control/log');

@@ -19,7 +19,16 @@ function report(gameId, phase, extra = {}) {
 const callsNamed = async (page, name) => (await shellCalls(page)).filter((c) => c.name === name);
 const emit = (page, event, payload) => page.evaluate(([e, p]) => window.__FAKE_SHELL__.emit(e, p), [event, payload]);
 const toast = (page) => page.locator('.toast[role="status"]');
-const dockProgress = async (page) => (await standInProps(page, 'DownloadDock')).library.progress;
+// What the dock shows, read in one go: its phase class, its main text and its small line.
+const dock = (page) =>
+  page.evaluate(() => {
+    const shown = document.querySelector('.app .dock');
+    return shown && {
+      phase: shown.className.replace(/^dock /, ''),
+      title: shown.querySelector('.dock-title').textContent,
+      line: shown.querySelector('.dock-line').textContent,
+    };
+  });
 
 async function assertPagePolicy(page) {
   await assertOnlyPageKeys(page);
@@ -59,12 +68,13 @@ describe('the root with the shell', () => {
 
     await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'the first start_sync');
     assert.deepEqual((await callsNamed(page, 'start_sync'))[0].args, { gameId: 'moss-harbor', title: 'Moss Harbor', token, verify: false });
-    assert.equal((await dockProgress(page)).tidewright.phase, 'queued');
+    await until(async () => (await dock(page))?.line === '0% · 1 more queued', 'tidewright waiting');
 
     // Reports of a sync still running leave the queued game waiting.
-    for (const phase of ['preparing', 'downloading', 'installing']) {
-      await emit(page, 'sync-progress', report('moss-harbor', phase, { doneBytes: 500 }));
-      await until(async () => (await dockProgress(page))['moss-harbor']?.phase === phase, `the ${phase} report`);
+    for (const [phase, percent] of [['preparing', 25], ['downloading', 50], ['installing', 75]]) {
+      await emit(page, 'sync-progress', report('moss-harbor', phase, { doneBytes: percent * 10 }));
+      const shown = { phase, title: 'Downloading Moss Harbor', line: `${percent}% · 1 more queued` };
+      await until(async () => JSON.stringify(await dock(page)) === JSON.stringify(shown), `the ${phase} report`);
       await settle();
       assert.equal((await callsNamed(page, 'start_sync')).length, 1, `after ${phase}`);
     }
@@ -128,7 +138,7 @@ describe('the root with the shell', () => {
     });
     await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'the first start_sync');
     await emit(page, 'sync-progress', report('moss-harbor', 'downloading', { doneBytes: 200, speedBps: 100 }));
-    await until(async () => (await dockProgress(page))['moss-harbor']?.phase === 'downloading', 'the download report');
+    await until(async () => (await dock(page))?.line === '20% · 100 B/s · 1 more queued', 'the download report');
 
     // The first automatic check comes 8 s after start.
     await page.clock.runFor(7_999);
@@ -159,12 +169,12 @@ describe('the root with the shell', () => {
 
     // The paused sync frees the runner, yet the queued game waits for the restart.
     await emit(page, 'sync-progress', report('moss-harbor', 'paused', { doneBytes: 200 }));
-    await until(async () => (await dockProgress(page))['moss-harbor']?.phase === 'paused', 'the paused report');
+    await until(async () => (await dock(page))?.phase === 'paused', 'the paused report');
     await page.clock.runFor(5_000);
     await settle();
     calls = await shellCalls(page);
     assert.equal(calls.filter((c) => c.name === 'start_sync').length, 1);
-    assert.equal((await dockProgress(page)).tidewright.phase, 'queued');
+    assert.deepEqual(await dock(page), { phase: 'paused', title: 'Paused: Moss Harbor', line: '20% · 1 more queued' });
     await assertPagePolicy(page);
   });
 });

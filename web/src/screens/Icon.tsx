@@ -14,6 +14,7 @@ const drawings = {
   cart: { box: 24, d: 'M3 4h2.5l2.3 11h10.4L20.5 7.5H6.6M9.5 20h.01M16.5 20h.01' },
   play: { box: 24, d: 'M8 5.5v13l10.5-6.5z' },
   chevronBack: { box: 24, d: 'M15 5l-7 7 7 7' },
+  pause: { box: 24, d: 'M9 5.5v13M15 5.5v13' },
 } as const;
 
 export type IconName = keyof typeof drawings;

@@ -9,10 +9,10 @@ export { NavRail } from './frame/NavRail';
 export { StoreHome } from './store/StoreHome';
 export { GamePage } from './store/GamePage';
 export const LibraryView = standInScreens.LibraryView;
-export const DownloadsPage = standInScreens.DownloadsPage;
+export { DownloadsPage } from './downloads/DownloadsPage';
 export const ProfilePage = standInScreens.ProfilePage;
 export const SettingsPage = standInScreens.SettingsPage;
-export const DownloadDock = standInScreens.DownloadDock;
+export { DownloadDock } from './downloads/DownloadDock';
 export const InstallScreen = standInScreens.InstallScreen;
 export const CancelDialog = standInScreens.CancelDialog;
 

@@ -1,4 +1,5 @@
 import { isActivePhase } from '../records/gameState';
+import { byQueuedAt } from '../records/queueOrder';
 import type { Game, InstalledGame, ProgressEntry } from '../records/types';
 import type { LauncherUpdatePhase } from './useLauncherUpdater';
 
@@ -68,13 +69,13 @@ function launcherBusy(phase: LauncherUpdatePhase): boolean {
   return phase === 'downloading' || phase === 'installing';
 }
 
-// The queued game to start now, or null. Ties in enqueue time keep the map's order.
+// The queued game to start now, or null; the pages list waiting games in the same order.
 export function nextToStart(progress: ProgressMap, context: RunnerContext): { gameId: string; verify: boolean } | null {
   if (!context.signedIn || launcherBusy(context.launcherPhase)) return null;
   let chosen: ProgressEntry | null = null;
   for (const entry of progress.values()) {
     if (isActivePhase(entry)) return null;
-    if (entry.phase === 'queued' && (chosen === null || (entry.queuedAt ?? 0) < (chosen.queuedAt ?? 0))) {
+    if (entry.phase === 'queued' && (chosen === null || byQueuedAt(entry, chosen) < 0)) {
       chosen = entry;
     }
   }
