@@ -11,17 +11,17 @@ describe('OwnedShelf', () => {
   it.each([
     { admin: false, title: 'Your games' },
     { admin: true, title: 'Every game in the store' },
-  ])('admin $admin: "$title", each game a named cover button that opens it', ({ admin, title }) => {
+  ])('admin $admin: "$title", each game a cover button named by its title that opens it', ({ admin, title }) => {
     const { actions, asked } = notingActions();
     const games = [testGame('moss', { title: 'Moss Harbor' }), testGame('tide', { title: 'Tidewright' })];
     const { container } = render(<OwnedShelf games={games} admin={admin} serverUrl="https://api.test" actions={actions} />);
     expect(container.querySelector('section.profile-owned h2')!.textContent).toBe(title);
     const buttons = [...container.querySelectorAll('.shelf button.shelf-item')];
     expect(buttons.map((b) => [b.getAttribute('title'), b.getAttribute('aria-label'), b.querySelector('.shelf-title')!.textContent])).toEqual([
-      ['Moss Harbor', 'Open Moss Harbor', 'Moss Harbor'],
-      ['Tidewright', 'Open Tidewright', 'Tidewright'],
+      ['Moss Harbor', null, 'Moss Harbor'],
+      ['Tidewright', null, 'Tidewright'],
     ]);
-    expect(buttons.every((b) => b.querySelector('.cover') !== null)).toBe(true);
+    expect(buttons.map((b) => b.querySelector('[aria-hidden="true"] > .cover') !== null)).toEqual([true, true]);
     act(() => (buttons[1] as HTMLElement).click());
     expect(asked).toEqual(['open tide']);
   });

@@ -22,10 +22,12 @@ export function OwnedShelf({ games, admin, serverUrl, actions }: OwnedShelfProps
               type="button"
               className="shelf-item"
               title={game.title}
-              aria-label={t('common.open', { title: game.title })}
               onClick={() => actions.open(game.id)}
             >
-              <CoverArt game={game} serverUrl={serverUrl} />
+              {/* The title beside it names the button; the cover would only repeat it. */}
+              <span className="shelf-cover" aria-hidden="true">
+                <CoverArt game={game} serverUrl={serverUrl} />
+              </span>
               <span className="shelf-title">{game.title}</span>
             </button>
           </li>
