@@ -6,6 +6,9 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 const DEFAULT_COMMAND_MS = 15_000;
 
+// W3C WebDriver §12.1: an element reference is an object with this one key.
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+
 const REPAINT = `
   let mark = document.getElementById('__e2e_repaint__');
   if (!mark) {
@@ -119,6 +122,20 @@ export class Session {
     if (!outcome.ok) throw new PageError(outcome.error);
     return outcome.value;
   }
+
+  // The reference of the first element that matches a CSS selector, for the element
+  // commands below; "no such element" when none does.
+  async findElement(selector) {
+    const found = await this.command('POST', '/element', { using: 'css selector', value: selector });
+    return found[ELEMENT_KEY];
+  }
+
+  // Clicks the element's centre as a user would, after scrolling it into view; the driver
+  // refuses ("element click intercepted") when something else lies on top of it.
+  elementClick(element) { return this.command('POST', `/element/${element}/click`, {}); }
+  elementClear(element) { return this.command('POST', `/element/${element}/clear`, {}); }
+  // Types the text into the element with key events, as a keyboard would.
+  elementSendKeys(element, text) { return this.command('POST', `/element/${element}/value`, { text }); }
 
   async delete(timeoutMs = 15_000) {
     await request(this.base, 'DELETE', `/session/${this.id}`, undefined, timeoutMs);

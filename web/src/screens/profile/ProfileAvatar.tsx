@@ -1,0 +1,22 @@
+import type { AccountUser } from '../../account';
+import { avatarLetter } from '../../records/initial';
+
+interface ProfileAvatarProps {
+  account: AccountUser;
+  size: 'large';
+}
+
+/** The user's round picture, or the first letter of their name; the name itself stands
+ *  beside it, so it is hidden from assistive technology. */
+export function ProfileAvatar({ account, size }: ProfileAvatarProps) {
+  const name = account.displayName !== '' ? account.displayName : account.username;
+  return (
+    <span className={`avatar ${size}`} aria-hidden="true">
+      {account.avatarUrl !== '' ? (
+        <img src={account.avatarUrl} alt="" referrerPolicy="no-referrer" draggable={false} />
+      ) : (
+        avatarLetter(name)
+      )}
+    </span>
+  );
+}
