@@ -102,6 +102,7 @@ export function CreatePanel({ serverUrl, providerBlock, email, onEmail, onSitePa
       />
       <label className="check terms">
         <input
+          id="create-terms"
           type="checkbox"
           checked={termsAccepted}
           onChange={(event) => setTermsAccepted(event.target.checked)}

@@ -44,6 +44,7 @@ export function useDeviceSignIn(
     };
     startDeviceSignIn(serverUrl, providerId).then((started) => {
       if (!wanted) {
+        started.result.catch(() => {});
         started.cancel();
         return;
       }
