@@ -11,6 +11,8 @@ const drawings = {
   retry: { box: 24, d: 'M20 12a8 8 0 1 1-2.3-5.7M20 4v5h-5' },
   arrowDown: { box: 24, d: 'M12 4v14M6 12l6 6 6-6' },
   check: { box: 24, d: 'M5 12.5l4.5 4.5L19 7.5' },
+  play: { box: 24, d: 'M7 4.5v15l12.5-7.5z' },
+  chevronDown: { box: 24, d: 'M6 9.5l6 6 6-6' },
 } as const;
 
 export type IconName = keyof typeof drawings;

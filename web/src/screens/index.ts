@@ -13,7 +13,7 @@ export const DownloadsPage = standInScreens.DownloadsPage;
 export const ProfilePage = standInScreens.ProfilePage;
 export const SettingsPage = standInScreens.SettingsPage;
 export const DownloadDock = standInScreens.DownloadDock;
-export const InstallScreen = standInScreens.InstallScreen;
-export const CancelDialog = standInScreens.CancelDialog;
+export { InstallScreen } from './install/InstallScreen';
+export { CancelDialog } from './install/CancelDialog';
 
 export type * from './props';
