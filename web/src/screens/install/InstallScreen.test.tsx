@@ -273,6 +273,25 @@ describe('InstallScreen and the keyboard', () => {
     opener.remove();
   });
 
+  it('keeps Tab and Shift+Tab going round its own controls', () => {
+    const outside = document.createElement('button');
+    document.body.append(outside);
+    show({ progress: testEntry('downloading') });
+    const tab = (shiftKey = false) =>
+      act(() => void document.activeElement!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Tab', shiftKey, bubbles: true, cancelable: true })));
+    const focused = () => document.activeElement?.getAttribute('aria-label') ?? document.activeElement?.textContent;
+    tab();
+    expect(focused()).toBe('Continue in background');
+    tab(true);
+    expect(focused()).toBe('Cancel');
+    tab();
+    expect(focused()).toBe('Continue in background');
+    outside.focus();
+    tab(true);
+    expect(focused()).toBe('Cancel');
+    outside.remove();
+  });
+
   it('with the cancel dialog over it, a first Escape closes only the dialog, a second hides the overlay', async () => {
     const given = props({ progress: testEntry('downloading') });
     const log: string[] = [];

@@ -67,10 +67,14 @@ export function InstallScreen(props: InstallScreenProps) {
     // An open dialog keeps the focus it holds.
     if (!document.querySelector('dialog[open]')) overlay?.focus();
     const onKey = (event: KeyboardEvent) => {
-      // An open dialog (the cancel dialog) answers Escape itself.
-      if (event.key !== 'Escape' || document.querySelector('dialog[open]')) return;
-      event.preventDefault();
-      onHide.current();
+      // An open dialog (the cancel dialog) answers the keys itself.
+      if (!overlay || document.querySelector('dialog[open]')) return;
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        onHide.current();
+      } else if (event.key === 'Tab') {
+        keepTabInside(overlay, event);
+      }
     };
     document.addEventListener('keydown', onKey);
     return () => {
@@ -123,4 +127,21 @@ export function InstallScreen(props: InstallScreenProps) {
       </div>
     </div>
   );
+}
+
+// Tab and Shift+Tab go round the overlay's controls rather than to the page hidden behind it.
+function keepTabInside(overlay: HTMLElement, event: KeyboardEvent) {
+  const controls = [...overlay.querySelectorAll<HTMLElement>('button:not(:disabled), a[href]')];
+  const first = controls[0];
+  const last = controls.at(-1);
+  if (!first || !last) return;
+  const active = document.activeElement;
+  const inside = active !== overlay && overlay.contains(active);
+  if (event.shiftKey && (!inside || active === first)) {
+    event.preventDefault();
+    last.focus();
+  } else if (!event.shiftKey && (!inside || active === last)) {
+    event.preventDefault();
+    first.focus();
+  }
 }
