@@ -12,6 +12,9 @@ const drawings = {
   retry: { box: 24, d: 'M20 12a8 8 0 1 1-2.3-5.7M20 4v5h-5' },
   arrowDown: { box: 24, d: 'M12 4v14M6 12l6 6 6-6' },
   check: { box: 24, d: 'M5 12.5l4.5 4.5L19 7.5' },
+  cart: { box: 24, d: 'M3 4h2.5l2.3 11h10.4L20.5 7.5H6.6M9.5 20h.01M16.5 20h.01' },
+  play: { box: 24, d: 'M8 5.5v13l10.5-6.5z' },
+  chevronBack: { box: 24, d: 'M15 5l-7 7 7 7' },
 } as const;
 
 export type IconName = keyof typeof drawings;
