@@ -176,6 +176,7 @@ const ar: Readonly<Record<string, string>> = {
   'lib.repair': 'إصلاح الملفات',
   'lib.uninstall': 'إلغاء التثبيت',
   'lib.confirmUninstall': 'نعم، إلغاء تثبيت {title}',
+  'lib.allInstalled': 'جميع الألعاب في مكتبتك مثبّتة على هذا الكمبيوتر.',
 
   'cancel.title': 'إلغاء تنزيل {title}؟',
   'cancel.lose':

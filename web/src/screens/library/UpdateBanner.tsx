@@ -29,7 +29,7 @@ export function UpdateBanner({ pending, total, onUpdateAll }: UpdateBannerProps)
           {t('lib.onlyChanged')}
         </p>
       </div>
-      <button type="button" className="button primary" onClick={onUpdateAll}>
+      <button type="button" className="button primary" onClick={() => onUpdateAll()}>
         {t(one ? 'common.update' : 'common.updateAll')}
       </button>
     </section>
