@@ -181,7 +181,6 @@ const en: Readonly<Record<string, string>> = {
   'lib.repair': 'Repair files',
   'lib.uninstall': 'Uninstall',
   'lib.confirmUninstall': 'Yes, uninstall {title}',
-  'lib.allInstalled': 'Every game in your library is installed on this PC.',
 
   'cancel.title': 'Cancel the {title} download?',
   'cancel.lose':

@@ -176,7 +176,6 @@ const ar: Readonly<Record<string, string>> = {
   'lib.repair': 'إصلاح الملفات',
   'lib.uninstall': 'إلغاء التثبيت',
   'lib.confirmUninstall': 'نعم، إلغاء تثبيت {title}',
-  'lib.allInstalled': 'جميع الألعاب في مكتبتك مثبّتة على هذا الكمبيوتر.',
 
   'cancel.title': 'إلغاء تنزيل {title}؟',
   'cancel.lose':

@@ -179,7 +179,6 @@ const de: Readonly<Record<string, string>> = {
   'lib.repair': 'Dateien reparieren',
   'lib.uninstall': 'Deinstallieren',
   'lib.confirmUninstall': 'Ja, {title} deinstallieren',
-  'lib.allInstalled': 'Alle Spiele Ihrer Bibliothek sind auf diesem PC installiert.',
 
   'cancel.title': 'Download von {title} abbrechen?',
   'cancel.lose':

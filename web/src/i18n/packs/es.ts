@@ -179,7 +179,6 @@ const es: Readonly<Record<string, string>> = {
   'lib.repair': 'Reparar archivos',
   'lib.uninstall': 'Desinstalar',
   'lib.confirmUninstall': 'Sí, desinstalar {title}',
-  'lib.allInstalled': 'Todos los juegos de tu biblioteca están instalados en este equipo.',
 
   'cancel.title': '¿Cancelar la descarga de {title}?',
   'cancel.lose':

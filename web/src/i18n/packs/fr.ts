@@ -180,7 +180,6 @@ const fr: Readonly<Record<string, string>> = {
   'lib.repair': 'Réparer les fichiers',
   'lib.uninstall': 'Désinstaller',
   'lib.confirmUninstall': 'Oui, désinstaller {title}',
-  'lib.allInstalled': 'Tous les jeux de votre bibliothèque sont installés sur ce PC.',
 
   'cancel.title': 'Annuler le téléchargement de {title}\u202f?',
   'cancel.lose':

@@ -180,7 +180,6 @@ const hi: Readonly<Record<string, string>> = {
   'lib.repair': 'फ़ाइलों की मरम्मत करें',
   'lib.uninstall': 'अनइंस्टॉल करें',
   'lib.confirmUninstall': 'हां, {title} अनइंस्टॉल करें',
-  'lib.allInstalled': 'आपकी लाइब्रेरी के सभी गेम इस पीसी पर इंस्टॉल हैं।',
 
   'cancel.title': '{title} का डाउनलोड रद्द करें?',
   'cancel.lose':

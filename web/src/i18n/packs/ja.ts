@@ -175,7 +175,6 @@ const ja: Readonly<Record<string, string>> = {
   'lib.repair': 'ファイルを修復',
   'lib.uninstall': 'アンインストール',
   'lib.confirmUninstall': 'はい、{title}をアンインストールします',
-  'lib.allInstalled': 'ライブラリのゲームはすべてこのPCにインストールされています。',
 
   'cancel.title': '{title}のダウンロードをキャンセルしますか？',
   'cancel.lose':

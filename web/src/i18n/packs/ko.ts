@@ -177,7 +177,6 @@ const ko: Readonly<Record<string, string>> = {
   'lib.repair': '파일 복구',
   'lib.uninstall': '설치 제거',
   'lib.confirmUninstall': '예, {title} 설치 제거',
-  'lib.allInstalled': '라이브러리의 모든 게임이 이 PC에 설치되어 있습니다.',
 
   'cancel.title': '{title} 다운로드를 취소하시겠습니까?',
   'cancel.lose':

@@ -180,7 +180,6 @@ const ptBR: Readonly<Record<string, string>> = {
   'lib.repair': 'Reparar arquivos',
   'lib.uninstall': 'Desinstalar',
   'lib.confirmUninstall': 'Sim, desinstalar {title}',
-  'lib.allInstalled': 'Todos os jogos da sua biblioteca estão instalados neste computador.',
 
   'cancel.title': 'Cancelar o download de {title}?',
   'cancel.lose':

@@ -190,7 +190,6 @@ const ru: Readonly<Record<string, string>> = {
   'lib.repair': 'Восстановить файлы',
   'lib.uninstall': 'Удалить',
   'lib.confirmUninstall': 'Да, удалить {title}',
-  'lib.allInstalled': 'Все игры вашей библиотеки установлены на этом компьютере.',
 
   'cancel.title': 'Отменить загрузку {title}?',
   'cancel.lose':

@@ -175,7 +175,6 @@ const si: Readonly<Record<string, string>> = {
   'lib.repair': 'ගොනු අලුත්වැඩියා කරන්න',
   'lib.uninstall': 'අස්ථාපනය කරන්න',
   'lib.confirmUninstall': 'ඔව්, {title} අස්ථාපනය කරන්න',
-  'lib.allInstalled': 'ඔබේ පුස්තකාලයේ සියලු ක්‍රීඩා මෙම පරිගණකයේ ස්ථාපනය කර ඇත.',
 
   'cancel.title': '{title} බාගැනීම අවලංගු කරන්නද?',
   'cancel.lose':

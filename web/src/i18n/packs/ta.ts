@@ -180,7 +180,6 @@ const ta: Readonly<Record<string, string>> = {
   'lib.repair': 'கோப்புகளைச் சரிசெய்',
   'lib.uninstall': 'நிறுவல் நீக்கு',
   'lib.confirmUninstall': 'ஆம், {title}-ஐ நிறுவல் நீக்கு',
-  'lib.allInstalled': 'உங்கள் நூலகத்தில் உள்ள எல்லா கேம்களும் இந்தக் கணினியில் நிறுவப்பட்டுள்ளன.',
 
   'cancel.title': '{title} பதிவிறக்கத்தை ரத்துசெய்யவா?',
   'cancel.lose':

@@ -176,7 +176,6 @@ const zhCN: Readonly<Record<string, string>> = {
   'lib.repair': '修复文件',
   'lib.uninstall': '卸载',
   'lib.confirmUninstall': '是，卸载 {title}',
-  'lib.allInstalled': '游戏库中的所有游戏都已安装在本机上。',
 
   'cancel.title': '要取消 {title} 的下载吗？',
   'cancel.lose': '已下载的 {size} 将被删除。如果以后重新开始，将从头下载。',

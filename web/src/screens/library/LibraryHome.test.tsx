@@ -85,7 +85,7 @@ describe('LibraryHome', () => {
   it.each([
     { why: 'no match shows the term as typed, trimmed', filter: 'All', term: '  Zed Ö ', line: 'No games match “Zed Ö”.' },
     { why: 'nothing installed', filter: 'Installed', term: '', line: 'Nothing is installed on this PC yet.', installed: new Map() },
-    { why: 'every game installed', filter: 'Not installed', term: '', line: 'Every game in your library is installed on this PC.', games: [games[0]!] },
+    { why: 'every game installed: the chip counts none and no line speaks of nothing installed', filter: 'Not installed', term: '', line: null, games: [games[0]!] },
   ])('$why', ({ filter, term, line, ...overrides }) => {
     const home = show(overrides as Partial<Library>);
     home.choose(filter);

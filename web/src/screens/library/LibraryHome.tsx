@@ -55,13 +55,10 @@ export function LibraryHome({ library, actions, onSelect, onBrowse }: LibraryHom
       </div>
     );
   } else if (list.length === 0) {
-    const quiet =
-      term !== ''
-        ? t('lib.noMatch', { query: search.trim() })
-        : filter === 'available'
-          ? t('lib.allInstalled')
-          : t('lib.nothingInstalled');
-    grid = <p className="quiet">{quiet}</p>;
+    // With every game installed, "Not installed" has nothing to show: its chip's count of 0
+    // says so, and no text of the catalogue fits.
+    if (term !== '') grid = <p className="quiet">{t('lib.noMatch', { query: search.trim() })}</p>;
+    else if (filter !== 'available') grid = <p className="quiet">{t('lib.nothingInstalled')}</p>;
   } else {
     grid = (
       <div className="capsule-grid">
