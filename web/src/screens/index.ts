@@ -8,7 +8,7 @@ export { TitleBar } from './frame/TitleBar';
 export { NavRail } from './frame/NavRail';
 export { StoreHome } from './store/StoreHome';
 export { GamePage } from './store/GamePage';
-export const LibraryView = standInScreens.LibraryView;
+export { LibraryView } from './library/LibraryView';
 export const DownloadsPage = standInScreens.DownloadsPage;
 export const ProfilePage = standInScreens.ProfilePage;
 export const SettingsPage = standInScreens.SettingsPage;
