@@ -1,4 +1,4 @@
-import { act } from 'react';
+import { act, StrictMode } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { testEntry, testGame } from '../../records/testRecords';
 import type { ProgressEntry } from '../../records/types';
@@ -11,13 +11,12 @@ afterEach(cleanup);
 const MB = 1024 * 1024;
 const aTaskLater = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 
-function show(progress: ProgressEntry, installedVersion?: string) {
+function show(progress: ProgressEntry, installedVersion?: string, strict = false) {
   const log: string[] = [];
   const callbacks = { onKeep: () => log.push('onKeep'), onPause: () => log.push('onPause'), onConfirm: () => log.push('onConfirm') };
   const game = testGame('moss', { title: 'Moss Harbor', accent: '#123456' });
-  const { container, unmount } = render(
-    <CancelDialog game={game} progress={progress} installedVersion={installedVersion} serverUrl="https://api.test" {...callbacks} />,
-  );
+  const node = <CancelDialog game={game} progress={progress} installedVersion={installedVersion} serverUrl="https://api.test" {...callbacks} />;
+  const { container, unmount } = render(strict ? <StrictMode>{node}</StrictMode> : node);
   const dialog = container.querySelector('dialog')!;
   const button = (name: string) => [...dialog.querySelectorAll('button')].find((b) => b.textContent === name);
   const called = () => [...log];
@@ -103,5 +102,11 @@ describe('CancelDialog', () => {
     await aTaskLater();
     expect([dialog.open, document.activeElement, called()]).toEqual([false, opener, []]);
     opener.remove();
+  });
+
+  it('stays open when its effects run twice, as in strict mode, with no close left over', async () => {
+    const { dialog, called, button } = show(testEntry('downloading'), undefined, true);
+    await aTaskLater();
+    expect([dialog.open, called(), document.activeElement]).toEqual([true, [], button('Keep download')]);
   });
 });

@@ -24,8 +24,11 @@ export function CancelDialog({ game, progress, installedVersion, serverUrl, onKe
       event.preventDefault();
       latestKeep.current();
     };
-    // A browser may close a modal dialog on a repeated Escape whatever the page does.
-    const onClose = () => latestKeep.current();
+    // A browser may close a modal dialog on a repeated Escape whatever the page does. A close
+    // event that finds the dialog open again is left over from an earlier closing.
+    const onClose = () => {
+      if (!element.open) latestKeep.current();
+    };
     element.addEventListener('cancel', onCancel);
     element.addEventListener('close', onClose);
     if (!element.open) element.showModal();
