@@ -8,6 +8,7 @@ const drawings = {
   books: { box: 24, d: 'M4 4h3v16H4zM9 4h3v16H9zM14 5.5l2.9-.8 4.1 15.5-2.9.8z' },
   download: { box: 24, d: 'M12 3v12M7 10l5 5 5-5M5 20h14' },
   sliders: { box: 24, d: 'M4 8h16M4 16h16M9 5.5v5M15 13.5v5' },
+  gear: { box: 24, d: 'M12 5.5a6.5 6.5 0 1 0 0 13a6.5 6.5 0 1 0 0-13zM12 9.5a2.5 2.5 0 1 0 0 5a2.5 2.5 0 1 0 0-5zM12 2.5v3M12 18.5v3M2.5 12h3M18.5 12h3M5.3 5.3l2.1 2.1M16.6 16.6l2.1 2.1M5.3 18.7l2.1-2.1M16.6 7.4l2.1-2.1' },
   retry: { box: 24, d: 'M20 12a8 8 0 1 1-2.3-5.7M20 4v5h-5' },
   arrowDown: { box: 24, d: 'M12 4v14M6 12l6 6 6-6' },
   check: { box: 24, d: 'M5 12.5l4.5 4.5L19 7.5' },
@@ -15,6 +16,7 @@ const drawings = {
   play: { box: 24, d: 'M8 5.5v13l10.5-6.5z' },
   chevronBack: { box: 24, d: 'M15 5l-7 7 7 7' },
   pause: { box: 24, d: 'M9 5.5v13M15 5.5v13' },
+  chevronDown: { box: 24, d: 'M6 9.5l6 6 6-6' },
 } as const;
 
 export type IconName = keyof typeof drawings;

@@ -8,12 +8,12 @@ export { TitleBar } from './frame/TitleBar';
 export { NavRail } from './frame/NavRail';
 export { StoreHome } from './store/StoreHome';
 export { GamePage } from './store/GamePage';
-export const LibraryView = standInScreens.LibraryView;
+export { LibraryView } from './library/LibraryView';
 export { DownloadsPage } from './downloads/DownloadsPage';
 export { ProfilePage } from './profile/ProfilePage';
 export { SettingsPage } from './settings/SettingsPage';
 export { DownloadDock } from './downloads/DownloadDock';
-export const InstallScreen = standInScreens.InstallScreen;
-export const CancelDialog = standInScreens.CancelDialog;
+export { InstallScreen } from './install/InstallScreen';
+export { CancelDialog } from './install/CancelDialog';
 
 export type * from './props';

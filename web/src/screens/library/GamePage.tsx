@@ -1,0 +1,107 @@
+import type { CSSProperties } from 'react';
+import { useTranslate } from '../../i18n';
+import { accentColor } from '../../records/accent';
+import { formatBytes, formatDate, progressPercent } from '../../records/format';
+import { gameState } from '../../records/gameState';
+import { phaseText } from '../../records/statusText';
+import type { Actions, Game, Library } from '../../records/types';
+import { ActionButton } from '../store/ActionButton';
+import { GameHero } from '../store/GameHero';
+import { PatchNotes } from '../store/PatchNotes';
+import { FactRows, type Fact } from './FactRows';
+import { ManageMenu } from './ManageMenu';
+
+interface GamePageProps {
+  game: Game;
+  library: Library;
+  actions: Actions;
+  onBack(): void;
+}
+
+/** One game as the library shows it: what is on this PC, what a sync is doing with it, and
+ *  what can be done to it. */
+export function GamePage({ game, library, actions, onBack }: GamePageProps) {
+  const t = useTranslate();
+  const installed = library.installed.get(game.id);
+  const entry = library.progress.get(game.id);
+  const state = gameState(game, installed, entry);
+  const updatePending = installed !== undefined && (state === 'update' || state === 'queued');
+
+  let figures: Fact[];
+  if (installed) {
+    const updateSize = library.updateSizes.get(game.id);
+    figures = [
+      { label: t('common.installed'), value: t('common.version', { version: installed.version }) },
+      { label: t('lib.sizeOnDisk'), value: formatBytes(installed.sizeBytes) },
+    ];
+    if (updatePending) {
+      const size = updateSize === undefined ? '' : `, ${formatBytes(updateSize)}`;
+      figures.push({ label: t('common.update'), value: `${game.latestVersion}${size}` });
+    }
+  } else {
+    figures = [
+      { label: t('common.downloadSize'), value: formatBytes(game.sizeBytes) },
+      { label: t('common.latestVersion'), value: game.latestVersion },
+    ];
+  }
+
+  const facts: Fact[] = [
+    { label: t('common.developer'), value: game.developer },
+    { label: t('common.genre'), value: game.genre },
+    { label: t('common.latestVersion'), value: game.latestVersion },
+    { label: t('lib.lastUpdated'), value: formatDate(game.updatedAt) },
+    { label: t('lib.installedIn'), value: installed?.installPath ?? '' },
+  ];
+
+  let status = null;
+  if (entry && state !== 'ready') {
+    const phase = phaseText(entry);
+    const line =
+      entry.phase === 'queued'
+        ? t('lib.queuedLine')
+        : t('common.bytesOf', { done: formatBytes(entry.doneBytes), total: formatBytes(entry.totalBytes) }) +
+          (phase === '' ? '' : `, ${phase}`);
+    status = (
+      <div className={`play-progress ${entry.phase}`}>
+        <div className="bar" aria-hidden="true">
+          <span style={{ width: `${progressPercent(entry)}%` }} />
+        </div>
+        <p>{line}</p>
+      </div>
+    );
+  }
+
+  return (
+    <div className="game-page library-game" style={{ '--accent': accentColor(game.accent) } as CSSProperties}>
+      <GameHero game={game} serverUrl={library.serverUrl} backLabel={t('nav.library')} onBack={onBack} />
+      <div className="deck">
+        <ActionButton game={game} library={library} actions={actions} large />
+        {updatePending && (
+          <button type="button" className="button ghost" onClick={() => actions.launch(game)}>
+            {t('lib.playVersion', { version: installed.version })}
+          </button>
+        )}
+        <FactRows className="figures" facts={figures} />
+        <ManageMenu game={game} library={library} actions={actions} />
+      </div>
+      {status}
+      <div className="game-body">
+        <div className="game-main">
+          <PatchNotes game={game} installedVersion={installed?.version} title={t('lib.patchNotes')} />
+          {game.description !== '' && (
+            <section className="about">
+              <h2>{t('lib.about')}</h2>
+              <p style={{ whiteSpace: 'pre-line' }}>{game.description}</p>
+            </section>
+          )}
+        </div>
+        <aside className="game-side">
+          <section className="info">
+            <h2>{t('lib.info')}</h2>
+            <FactRows className="facts" facts={facts} />
+          </section>
+        </aside>
+      </div>
+    </div>
+  );
+}
