@@ -1,7 +1,4 @@
-// Every screen the root shows, by name. A screen not built yet is a stand-in with the same
-// properties; building it replaces its one line here.
-import { standInScreens } from './StandIn';
-
+// Every screen the root shows, by name.
 export { SplashScreen } from './splash/SplashScreen';
 export { SignInGate } from './gate/SignInGate';
 export { TitleBar } from './frame/TitleBar';
