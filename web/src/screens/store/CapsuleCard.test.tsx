@@ -13,12 +13,12 @@ function show(game: Partial<Game>, library: Partial<Library>, dim?: boolean) {
     <CapsuleCard game={testGame('g', { title: 'Ember Vale', accent: '#40a0ff', ...game })} library={testLibrary(library)} onOpen={onOpen} dim={dim} />,
   );
   const card = container.querySelector('button')!;
+  // What the card reads as: its text without the hidden cover.
   const name = () =>
-    card
-      .getAttribute('aria-labelledby')!
-      .split(' ')
-      .map((id) => document.getElementById(id)!.textContent)
-      .join(' ');
+    [...card.childNodes]
+      .filter((node) => !(node instanceof Element && node.getAttribute('aria-hidden') === 'true'))
+      .map((node) => node.textContent)
+      .join('');
   return { card, name, onOpen };
 }
 

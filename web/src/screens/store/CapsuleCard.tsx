@@ -1,4 +1,4 @@
-import { useId, type CSSProperties } from 'react';
+import type { CSSProperties } from 'react';
 import { CoverArt } from '../../art';
 import { progressPercent } from '../../records/format';
 import { hasUpdate } from '../../records/gameState';
@@ -14,7 +14,6 @@ export interface CapsuleCardProps {
 
 /** The cover card of every game grid: one button that opens the game. */
 export function CapsuleCard({ game, library, onOpen, dim = false }: CapsuleCardProps) {
-  const id = useId();
   const upcoming = Boolean(game.upcoming);
   const badge = upcoming ? game.upcoming! : badgeText(game, library);
   const entry = library.progress.get(game.id);
@@ -24,7 +23,6 @@ export function CapsuleCard({ game, library, onOpen, dim = false }: CapsuleCardP
       type="button"
       className={className}
       style={{ '--accent': game.accent } as CSSProperties}
-      aria-labelledby={badge ? `${id}-title ${id}-badge` : `${id}-title`}
       onClick={() => onOpen(game.id)}
     >
       {/* The title names the card; the cover would only repeat it. */}
@@ -36,14 +34,14 @@ export function CapsuleCard({ game, library, onOpen, dim = false }: CapsuleCardP
           <span style={{ width: `${progressPercent(entry)}%` }} />
         </span>
       )}
+      {/* Before the badge, so that the card's name starts with the game. */}
+      <span className="capsule-title">{game.title}</span>
       {badge && (
-        <span id={`${id}-badge`} className={!upcoming && hasUpdate(game, library) ? 'badge update' : 'badge'}>
-          {badge}
-        </span>
+        <>
+          {' '}
+          <span className={!upcoming && hasUpdate(game, library) ? 'badge update' : 'badge'}>{badge}</span>
+        </>
       )}
-      <span id={`${id}-title`} className="capsule-title">
-        {game.title}
-      </span>
     </button>
   );
 }

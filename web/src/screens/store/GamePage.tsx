@@ -1,0 +1,103 @@
+import type { CSSProperties } from 'react';
+import { useTranslate } from '../../i18n';
+import { formatBytes, formatDate, progressPercent } from '../../records/format';
+import { gameState, isOwned } from '../../records/gameState';
+import { phaseText } from '../../records/statusText';
+import type { GamePageProps } from '../props';
+import { ActionButton } from './ActionButton';
+import { GameHero } from './GameHero';
+import { PatchNotes } from './PatchNotes';
+
+/** A game's store page: what it is, where the user stands with it, its updates and facts. */
+export function GamePage({ game, library, actions, onBack, onLibrary }: GamePageProps) {
+  const t = useTranslate();
+  const installed = library.installed.get(game.id);
+  const entry = library.progress.get(game.id);
+  const state = gameState(game, installed, entry);
+  const upcoming = game.upcoming ?? '';
+  const updateSize = library.updateSizes.get(game.id);
+  const title = game.title;
+
+  let heading: string;
+  if (upcoming !== '') heading = t('detail.notOut', { title });
+  else if (state === 'ready') heading = t('detail.inLibrary', { title });
+  else if (state === 'update') heading = t('detail.update', { title });
+  else if (installed) heading = title;
+  else if (isOwned(library, game.id)) heading = t('detail.install', { title });
+  else heading = t('detail.buy', { title });
+
+  let line: string;
+  if (upcoming !== '') line = upcoming;
+  else if (state === 'update' && updateSize !== undefined) line = t('detail.toDownload', { size: formatBytes(updateSize) });
+  else if (installed) line = t('detail.versionInstalled', { version: installed.version });
+  else line = t('detail.download', { size: formatBytes(game.sizeBytes) });
+
+  const facts: [string, string][] = (
+    [
+      [t('common.genre'), game.genre],
+      [t('common.developer'), game.developer],
+      [t('common.versionLabel'), upcoming !== '' ? '' : game.latestVersion],
+      [t('detail.lastUpdate'), formatDate(game.updatedAt)],
+      [t('common.downloadSize'), game.sizeBytes === 0 ? '' : formatBytes(game.sizeBytes)],
+      [t('detail.release'), upcoming],
+      [t('detail.installedVersion'), installed?.version ?? ''],
+    ] as [string, string][]
+  ).filter(([, value]) => value !== '');
+
+  const progress = entry && entry.phase !== 'queued' ? entry : undefined;
+  const phase = progress ? phaseText(progress) : '';
+
+  return (
+    <article className="page game-page" style={{ '--accent': game.accent } as CSSProperties}>
+      <GameHero game={game} serverUrl={library.serverUrl} backLabel={t('detail.allGames')} onBack={onBack} />
+      <div className="deck">
+        <div className="deck-text">
+          <h2>{heading}</h2>
+          <p>{line}</p>
+        </div>
+        <div className="deck-actions">
+          {installed && (
+            <button type="button" className="button ghost" onClick={onLibrary}>
+              {t('detail.viewInLibrary')}
+            </button>
+          )}
+          {upcoming === '' && <ActionButton game={game} library={library} actions={actions} large />}
+        </div>
+        {progress && (
+          <div className={`play-progress ${progress.phase}`}>
+            <div className="bar" aria-hidden="true">
+              <span style={{ width: `${progressPercent(progress)}%` }} />
+            </div>
+            <p>
+              {t('common.bytesOf', { done: formatBytes(progress.doneBytes), total: formatBytes(progress.totalBytes) })}
+              {phase !== '' && `, ${phase}`}
+            </p>
+          </div>
+        )}
+      </div>
+      <div className="game-body">
+        <div className="game-main">
+          {game.description.trim() !== '' && (
+            <section className="about">
+              <h2>{t('detail.about')}</h2>
+              <p className="about-text" style={{ whiteSpace: 'pre-line' }}>
+                {game.description}
+              </p>
+            </section>
+          )}
+          {upcoming === '' && <PatchNotes game={game} installedVersion={installed?.version} title={t('detail.recentUpdates')} />}
+        </div>
+        <div className="game-side">
+          <dl className="facts">
+            {facts.map(([label, value]) => (
+              <div key={label}>
+                <dt>{label}</dt>
+                <dd>{value}</dd>
+              </div>
+            ))}
+          </dl>
+        </div>
+      </div>
+    </article>
+  );
+}
