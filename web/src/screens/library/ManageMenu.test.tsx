@@ -102,6 +102,7 @@ describe('ManageMenu', () => {
     { how: 'the gear', close: (m: ReturnType<typeof show>) => m.toggle() },
     { how: 'a press outside', close: (m: ReturnType<typeof show>) => m.pressOutside() },
     { how: 'Escape', close: (m: ReturnType<typeof show>) => m.key('Escape') },
+    { how: 'Tab out of it', close: (m: ReturnType<typeof show>) => m.key('Tab') },
     { how: 'another item', close: (m: ReturnType<typeof show>) => m.choose('Repair files') },
   ])('closing by $how disarms the uninstall', ({ close }) => {
     const menu = show(libraryWith('1.0.3'));
