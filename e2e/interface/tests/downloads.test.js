@@ -8,7 +8,6 @@ import { assertAccessible } from '../lib/axe.js';
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
 import { outOfSeason } from '../lib/page-clock.js';
 import { installed, OUTDATED, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
-import { callStandIn, standInProps } from '../lib/stand-ins.js';
 import { control } from '../lib/studio-calls.js';
 import { settle, until } from '../lib/until.js';
 
@@ -22,7 +21,14 @@ const emit = (page, payload) => page.evaluate((p) => window.__FAKE_SHELL__.emit(
 const answer = (page, name, outcome) => page.evaluate(([n, o]) => window.__FAKE_SHELL__.answer(n, o), [name, outcome]);
 const starts = async (page) => (await shellCalls(page)).filter((c) => c.name === 'start_sync').map((c) => [c.args.gameId, c.args.verify]);
 const pauses = async (page) => (await shellCalls(page)).filter((c) => c.name === 'pause_sync').map((c) => c.args.gameId);
-const overlay = async (page) => (await standInProps(page, 'InstallScreen'))?.focus.kind ?? null;
+// The overlay's kind, read from its kicker ("Repair · v1.1.0"), or null when none shows.
+const overlay = (page) =>
+  page.evaluate(() => {
+    const kicker = document.querySelector('.install-screen .install-kicker')?.textContent;
+    if (!kicker) return null;
+    if (kicker.startsWith('Repair')) return 'repair';
+    return kicker.startsWith('Update') ? 'update' : 'install';
+  });
 const view = (page, name) => page.locator('.rail-nav button.rail-item', { hasText: name }).click();
 
 // What the dock shows, read in one go: its phase class, its main text and its small line.
@@ -145,10 +151,13 @@ describe('the downloads page and the dock', () => {
   group.test('a paused repair stays a repair when resumed from the dock and from its downloads row', async ({ page, open, studio }) => {
     await start(page, open, studio, CURRENT);
     await view(page, 'Library');
-    assert.ok(await callStandIn(page, 'LibraryView', 'actions.repair', [{ gameOf: 'moss-harbor' }]), 'the library offers the repair');
+    await page.locator('.library-home .capsule-grid .capsule', { hasText: 'Moss Harbor' }).click();
+    const deck = page.locator('.library-game .deck');
+    await deck.getByRole('button', { name: 'Manage' }).click();
+    await deck.getByRole('menu').getByRole('menuitem', { name: 'Repair files' }).click();
     await until(async () => (await starts(page)).length === 1, 'the repair\'s start_sync');
     assert.equal(await overlay(page), 'repair');
-    await page.locator('[data-screen="InstallScreen"]').getByRole('button', { name: 'onHide' }).click();
+    await page.locator('.install-screen .install-hide').click();
 
     await emit(page, report('moss-harbor', 'preparing', { doneBytes: 300 }));
     await emit(page, report('moss-harbor', 'paused', { doneBytes: 300 }));

@@ -8,7 +8,6 @@ import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
 import { holdClockAt, JUNE, outOfSeason } from '../lib/page-clock.js';
 import { assertOnlyPageKeys } from '../lib/page-storage.js';
 import { installed, OUTDATED, settingsFor, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
-import { standInProps } from '../lib/stand-ins.js';
 import { control } from '../lib/studio-calls.js';
 import { settle, until } from '../lib/until.js';
 
