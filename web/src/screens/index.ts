@@ -3,7 +3,7 @@
 import { standInScreens } from './StandIn';
 
 export { SplashScreen } from './splash/SplashScreen';
-export const SignInGate = standInScreens.SignInGate;
+export { SignInGate } from './gate/SignInGate';
 export { TitleBar } from './frame/TitleBar';
 export { NavRail } from './frame/NavRail';
 export const StoreHome = standInScreens.StoreHome;

@@ -1,0 +1,130 @@
+import { useState, type ReactNode } from 'react';
+import { register, type AccountUser } from '../../account';
+import { translateRich, useTranslate } from '../../i18n';
+import { createFailure } from './createChecks';
+import { Field } from './Field';
+import { FormError } from './FormError';
+import { formError, type FormFailure } from './formError';
+import { PasswordField } from './PasswordField';
+
+interface CreatePanelProps {
+  serverUrl: string;
+  providerBlock: ReactNode;
+  // Shared with the reset panel, so it is typed once.
+  email: string;
+  onEmail(email: string): void;
+  // Opens a page of the studio website ("terms.html").
+  onSitePage(page: string): void;
+  onSignedIn(user: AccountUser): void;
+  onSignIn(): void;
+}
+
+/** Creating an account. */
+export function CreatePanel({ serverUrl, providerBlock, email, onEmail, onSitePage, onSignedIn, onSignIn }: CreatePanelProps) {
+  const t = useTranslate();
+  const [username, setUsername] = useState('');
+  const [password, setPassword] = useState('');
+  const [confirm, setConfirm] = useState('');
+  const [termsAccepted, setTermsAccepted] = useState(false);
+  const [error, setError] = useState<FormFailure | null>(null);
+  const [busy, setBusy] = useState(false);
+
+  const submit = () => {
+    if (busy) return;
+    const failure = createFailure({ password, confirm, termsAccepted }, t);
+    setError(failure);
+    if (failure) return;
+    setBusy(true);
+    register(serverUrl, { username, email, password }).then(onSignedIn, (rejection: unknown) => {
+      setError(formError(rejection));
+      setBusy(false);
+    });
+  };
+  const invalid = (field: string) => error?.field === field;
+  const pageLink = (key: string, page: string) => (
+    <button type="button" className="text-link" onClick={() => onSitePage(page)}>
+      {t(key)}
+    </button>
+  );
+
+  return (
+    <form
+      className="auth-form"
+      noValidate
+      onSubmit={(event) => {
+        event.preventDefault();
+        submit();
+      }}
+    >
+      <p className="auth-kicker">{t('auth.join')}</p>
+      <h1>{t('auth.createTitle')}</h1>
+      <p className="auth-lede">{t('auth.createLede')}</p>
+      {providerBlock}
+      <Field
+        id="create-username"
+        label={t('common.username')}
+        hint={t('auth.usernameHint')}
+        type="text"
+        value={username}
+        onChange={(event) => setUsername(event.target.value)}
+        autoComplete="username"
+        autoCapitalize="none"
+        spellCheck={false}
+        maxLength={24}
+        invalid={invalid('username')}
+      />
+      <Field
+        id="create-email"
+        label={t('common.email')}
+        type="email"
+        value={email}
+        onChange={(event) => onEmail(event.target.value)}
+        autoComplete="email"
+        spellCheck={false}
+        invalid={invalid('email')}
+      />
+      <PasswordField
+        id="create-password"
+        label={t('common.password')}
+        hint={t('auth.passwordHint')}
+        value={password}
+        onChange={setPassword}
+        autoComplete="new-password"
+        invalid={invalid('password')}
+      />
+      <PasswordField
+        id="create-confirm"
+        label={t('auth.confirm')}
+        value={confirm}
+        onChange={setConfirm}
+        autoComplete="new-password"
+        invalid={invalid('confirm')}
+      />
+      <label className="check terms">
+        <input
+          id="create-terms"
+          type="checkbox"
+          checked={termsAccepted}
+          onChange={(event) => setTermsAccepted(event.target.checked)}
+          aria-invalid={invalid('terms') || undefined}
+        />
+        <span>
+          {translateRich('auth.agree', {
+            terms: pageLink('auth.terms', 'terms.html'),
+            privacy: pageLink('auth.privacy', 'privacy.html'),
+          })}
+        </span>
+      </label>
+      <FormError error={error} />
+      <button type="submit" className="button primary large block" disabled={busy}>
+        {t(busy ? 'auth.creating' : 'auth.createTitle')}
+      </button>
+      <p className="auth-switch">
+        {t('auth.haveAccount')}{' '}
+        <button type="button" className="text-link" onClick={onSignIn}>
+          {t('common.signIn')}
+        </button>
+      </p>
+    </form>
+  );
+}
