@@ -79,15 +79,27 @@ const KEYFRAMES = [
 
 // Opens the signed-in launcher at a window size, its clock held so that the test decides how
 // far the start has gone.
-async function openLauncher(page, open, studio, { width = 1280, height = 800, query = '', lang, reducedMotion } = {}) {
+async function openLauncher(page, open, studio, { width = 1280, height = 800, query = '', lang, reducedMotion, snow = true } = {}) {
   await control(studio, '/__control/reset', {});
   await page.setViewportSize({ width, height });
   if (reducedMotion) await page.emulateMedia({ reducedMotion: 'reduce' });
   if (lang) await page.addInitScript((code) => localStorage.setItem('qm-lang', code), lang);
+  // The snow costs frames and changes no style.
+  if (!snow) await page.addInitScript(() => localStorage.setItem('qm-xmas-snow', 'off'));
   await storedStudioSession(page, studio);
   await holdClockAt(page, JUNE);
   await open(`/${query}`, { shell: { answers: signedInAnswers(studio) } });
   await page.locator('.splash').waitFor();
+}
+
+// The sign-in gate: nobody is signed in.
+async function openGate(page, open, studio, { width = 1280, height = 800 } = {}) {
+  await control(studio, '/__control/reset', {});
+  await page.setViewportSize({ width, height });
+  await holdClockAt(page, JUNE);
+  await open('/', { shell: { answers: signedInAnswers(studio) } });
+  await pastSplash(page);
+  await page.locator('.gate-panel').waitFor();
 }
 
 async function pastSplash(page) {
@@ -163,7 +175,7 @@ describe('the style sheet in Chromium', () => {
   });
 
   group.test('the festive season: its tokens and a red ribbon across the rail', async ({ page, open, studio }) => {
-    await openLauncher(page, open, studio, { query: '?season=on' });
+    await openLauncher(page, open, studio, { query: '?season=on', snow: false });
     await pastSplash(page);
     const tokens = await rootTokens(page, FESTIVE_TOKENS);
     assert.deepEqual(tokens.seen, tokens.wanted);
@@ -202,6 +214,29 @@ describe('the style sheet in Chromium', () => {
       assert.deepEqual(seen, { pad, lean, item, logo, overflow: 0, railBottom: size.height }, size.why);
     }
   }, { timeoutMs: 75_000 });
+
+  // The launcher's smallest window keeps the greeting beside the panel; only a plain browser
+  // gets narrower and stacks them.
+  const GATE_SIZES = [
+    { width: 980, height: 640, columns: 2 },
+    { width: 761, height: 700, columns: 2 },
+    { width: 760, height: 700, columns: 1 },
+  ];
+  group.test('the sign-in layout: two columns down to the smallest window, one in a narrow browser, never a sideways scroll', async ({ page, open, studio }) => {
+    for (const size of GATE_SIZES) {
+      await page.goto('about:blank');
+      await openGate(page, open, studio, size);
+      const seen = await page.evaluate(() => {
+        const hero = document.querySelector('.gate-hero').getBoundingClientRect();
+        const panel = document.querySelector('.gate-panel').getBoundingClientRect();
+        return {
+          columns: panel.left >= hero.right - 1 ? 2 : panel.top >= hero.bottom - 1 ? 1 : 'overlapping',
+          overflow: Math.max(document.documentElement.scrollWidth, document.querySelector('.gate').scrollWidth) - window.innerWidth,
+        };
+      });
+      assert.deepEqual(seen, { columns: size.columns, overflow: 0 }, `${size.width} × ${size.height}`);
+    }
+  }, { timeoutMs: 60_000 });
 
   group.test('stacking: splash over toast over snow over title bar over install overlay over dock over rail; the splash takes the window centre', async ({ page, open, studio }) => {
     await openLauncher(page, open, studio, { query: '?season=on' });
@@ -374,5 +409,18 @@ describe('the style sheet in Chromium', () => {
       };
     });
     assert.deepEqual(ring, { tag: 'BUTTON', outline: 'solid 2px rgb(143, 220, 255)', offset: '2px' });
+  });
+
+  group.test('focus: an input turns its border gold instead of a ring', async ({ page, open, studio }) => {
+    await openGate(page, open, studio);
+    const field = page.locator('#sign-login');
+    const look = () => field.evaluate((input) => {
+      const style = getComputedStyle(input);
+      return { border: style.borderTopColor, outline: style.outlineStyle };
+    });
+    const before = await look();
+    await field.focus();
+    assert.deepEqual(await look(), { border: 'rgb(143, 220, 255)', outline: 'none' });
+    assert.notEqual(before.border, 'rgb(143, 220, 255)');
   });
 });

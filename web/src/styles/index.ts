@@ -8,4 +8,5 @@ import './rail.css';
 import './splash.css';
 import './gate.css';
 import './festive.css';
+import './focus.css';
 import './reduced-motion.css';
