@@ -9,7 +9,7 @@ import { outOfSeason } from '../lib/page-clock.js';
 import { settingsFor, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
 
 const NOTHING_INSTALLED = { get_installed: { value: [] } };
-const SIGN_IN_GATE = '.app.gate-app [data-screen="SignInGate"]';
+const SIGN_IN_GATE = '.app.gate-app > .gate';
 
 const PAGES = [
   {

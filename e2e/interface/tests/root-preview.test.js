@@ -83,7 +83,7 @@ describe('the root in preview mode', () => {
       await page.emulateMedia({ reducedMotion: motion });
       if (i === 0) await open(`/${query}`);
       else await page.goto(`${server.origin}/${query}`);
-      await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor();
+      await page.locator('.app.gate-app > .gate').waitFor();
       // The splash has a snow canvas of its own while it shows.
       await page.locator('.splash').waitFor({ state: 'detached' });
       assert.equal(await page.evaluate(() => document.documentElement.classList.contains('xmas')), xmas, why);

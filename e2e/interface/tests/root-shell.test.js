@@ -36,7 +36,7 @@ describe('the root with the shell', () => {
     await failed.waitFor();
     assert.equal(await failed.locator('p').textContent(), 'Could not read settings.json: Permission denied');
     assert.equal(await page.locator('header.titlebar').count(), 1, 'the window can still be moved and closed');
-    assert.equal(await page.locator('[data-screen="SignInGate"]').count(), 0);
+    assert.equal(await page.locator('.gate').count(), 0);
 
     // Each attempt shows its own failure.
     await page.evaluate(() => window.__FAKE_SHELL__.answer('get_settings', { error: 'The settings file is not valid JSON' }));
@@ -45,7 +45,7 @@ describe('the root with the shell', () => {
 
     await page.evaluate((settings) => window.__FAKE_SHELL__.answer('get_settings', { value: settings }), settingsFor(studio));
     await failed.getByRole('button', { name: 'Try again' }).click();
-    await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor();
+    await page.locator('.app.gate-app > .gate').waitFor();
     assert.equal(await page.locator('.settings-failed').count(), 0);
     assert.equal((await callsNamed(page, 'get_settings')).length, 3);
     await assertPagePolicy(page);
@@ -98,16 +98,16 @@ describe('the root with the shell', () => {
       assert.notEqual(await page.evaluate(() => localStorage.getItem('qvx.session.v2')), null);
 
       await emit(page, 'sync-progress', report('moss-harbor', 'error', { code: 'signed_out', message: 'Sign in again to download.' }));
-      await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor();
+      await page.locator('.app.gate-app > .gate').waitFor();
       if (holdCheck) {
         // It answers for the session as it was when asked: signed in.
         await control(studio, '/__control/unstall', {});
         assert.equal((await checked).status(), 200);
       }
       await settle();
-      assert.equal(await page.locator('.app.gate-app [data-screen="SignInGate"]').count(), 1);
+      assert.equal(await page.locator('.app.gate-app > .gate').count(), 1);
       assert.equal(await page.locator('main.content').count(), 0);
-      assert.equal((await standInProps(page, 'SignInGate')).notice, 'Your session ended. Sign in again to continue downloading.');
+      assert.equal(await page.locator('.gate .auth-notice').textContent(), 'Your session ended. Sign in again to continue downloading.');
       assert.deepEqual(await page.evaluate(() => [localStorage.getItem('qvx.session.v2'), sessionStorage.getItem('qvx.session.v2')]), [null, null]);
       assert.equal((await callsNamed(page, 'start_sync')).length, 1, 'the queued game waits for a sign-in');
       await assertPagePolicy(page);

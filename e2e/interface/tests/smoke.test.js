@@ -29,9 +29,9 @@ describe('Chromium', () => {
     assert.equal(connect, `connect-src 'self' ipc: http://ipc.localhost ${studio.httpOrigin} http://localhost:8080`);
 
     // With no session stored the root comes to the sign-in layout once the splash is done.
-    await page.locator('.app.gate-app [data-screen="SignInGate"]').waitFor();
+    await page.locator('.app.gate-app > .gate').waitFor();
     assert.equal(await page.title(), 'Quillmarsh Launcher');
-    assert.deepEqual(await page.locator('section.stand-in').evaluateAll((all) => all.map((s) => s.dataset.screen)), ['SignInGate']);
+    assert.equal(await page.locator('.gate .gate-panel form.auth-form').count(), 1);
     assert.equal(await page.locator('.app.gate-app > header.titlebar').count(), 1);
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(21, 17, 41)');
     assert.deepEqual(await cspViolations(page), []);

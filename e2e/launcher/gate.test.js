@@ -1,0 +1,37 @@
+import assert from 'node:assert/strict';
+import { describe } from 'node:test';
+
+import { useLauncher } from '../lib/harness.js';
+import { waitFor } from '../lib/wait.js';
+
+// The studio's demo player.
+const PLAYER = { login: 'player', password: 'moss-and-tide-1' };
+
+describe('the sign-in gate in the launcher', () => {
+  const launcher = useLauncher('gate');
+
+  launcher.test('the player signs in from the gate and reaches the application, the session kept', async (session) => {
+    await waitFor(() => session.executeSync("return document.querySelector('.gate #sign-login') !== null"),
+      { timeoutMs: 15_000, what: 'the sign-in form' });
+    // Typed as the page sees typing: the value set, then an input event.
+    await session.executeSync(`
+      const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+      for (const [id, value] of [['sign-login', arguments[0]], ['sign-password', arguments[1]]]) {
+        const input = document.getElementById(id);
+        setValue.call(input, value);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+      }
+      document.querySelector('.gate form.auth-form').requestSubmit();
+    `, [PLAYER.login, PLAYER.password]);
+    await waitFor(() => session.executeSync("return document.querySelector('.app:not(.gate-app) main.content') !== null"),
+      { timeoutMs: 15_000, what: 'the application' });
+    const shown = await session.executeSync(`return {
+      name: document.querySelector('header.titlebar .title-user .title-name')?.textContent ?? null,
+      kept: JSON.parse(localStorage.getItem('qvx.session.v2') ?? 'null')?.user?.username ?? null,
+      violations: window.__QM_CSP_VIOLATIONS__ ?? null,
+    }`);
+    assert.deepEqual(shown, { name: 'Demo Player', kept: 'player', violations: [] });
+    const asked = (await launcher.studio.log()).filter((e) => e.method === 'POST' && e.path === '/api/auth/login');
+    assert.deepEqual(asked.map((e) => e.status), [200]);
+  });
+});
