@@ -2,10 +2,13 @@
 // frame at the window sizes that matter, stacking, motion, languages and faces.
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
+import { readdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
 import { inflateSync } from 'node:zlib';
 
 import { useChromium } from '../lib/harness.js';
 import { holdClockAt, JUNE } from '../lib/page-clock.js';
+import { DIST_DIR } from '../lib/paths.js';
 import { signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
 import { control } from '../lib/studio-calls.js';
 
@@ -151,6 +154,15 @@ const times = (list) => list.split(',').map((time) => toMs(time.trim()));
 
 describe('the style sheet in Chromium', () => {
   const group = useChromium('theme');
+
+  // The launcher's policy and its embedded assets allow no fonts or pictures from elsewhere.
+  group.test('the built sheet loads nothing: no font file, no import, no address', async () => {
+    const assets = path.join(DIST_DIR, 'assets');
+    const sheets = readdirSync(assets).filter((name) => name.endsWith('.css'));
+    assert.equal(sheets.length, 1);
+    const text = readFileSync(path.join(assets, sheets[0]), 'utf8');
+    assert.deepEqual(text.match(/@font-face|@import|url\(/gi), null);
+  });
 
   group.test('the default theme: every token, the window in ink under the page body, a blue rail from top to bottom', async ({ page, open, studio }) => {
     await openLauncher(page, open, studio);
