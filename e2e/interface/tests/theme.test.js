@@ -80,27 +80,24 @@ const KEYFRAMES = [
   'splash-fade', 'xm-bulb', 'xm-swing',
 ];
 
-// Opens the signed-in launcher at a window size, its clock held so that the test decides how
-// far the start has gone.
-async function openLauncher(page, open, studio, { width = 1280, height = 800, query = '', lang, reducedMotion, snow = true } = {}) {
+// Opens the launcher at a window size, signed in unless told otherwise, its clock held so
+// that the test decides how far the start has gone.
+async function openLauncher(page, open, studio, { width = 1280, height = 800, query = '', lang, reducedMotion, snow = true, signedIn = true } = {}) {
   await control(studio, '/__control/reset', {});
   await page.setViewportSize({ width, height });
   if (reducedMotion) await page.emulateMedia({ reducedMotion: 'reduce' });
   if (lang) await page.addInitScript((code) => localStorage.setItem('qm-lang', code), lang);
   // The snow costs frames and changes no style.
   if (!snow) await page.addInitScript(() => localStorage.setItem('qm-xmas-snow', 'off'));
-  await storedStudioSession(page, studio);
+  if (signedIn) await storedStudioSession(page, studio);
   await holdClockAt(page, JUNE);
   await open(`/${query}`, { shell: { answers: signedInAnswers(studio) } });
   await page.locator('.splash').waitFor();
 }
 
 // The sign-in gate: nobody is signed in.
-async function openGate(page, open, studio, { width = 1280, height = 800 } = {}) {
-  await control(studio, '/__control/reset', {});
-  await page.setViewportSize({ width, height });
-  await holdClockAt(page, JUNE);
-  await open('/', { shell: { answers: signedInAnswers(studio) } });
+async function openGate(page, open, studio, options = {}) {
+  await openLauncher(page, open, studio, { ...options, signedIn: false });
   await pastSplash(page);
   await page.locator('.gate-panel').waitFor();
 }
@@ -352,13 +349,22 @@ describe('the style sheet in Chromium', () => {
     assert.equal(edges.railRight, edges.width);
     assert.equal(edges.buttonsLeft, 0);
     assert.ok(edges.wordmarkRight < edges.width - edges.railWidth, 'the wordmark is at the title bar\'s start, by the rail');
+
+    // The gate's compact language list draws its arrow 10px from the left edge.
+    await page.goto('about:blank');
+    await openGate(page, open, studio, { lang: 'ar' });
+    const arrow = await page.locator('#gate-language').evaluate((select) => getComputedStyle(select).backgroundPositionX);
+    assert.match(arrow, /^10px, 15px,/);
   });
 
   group.test('seven scripts: no letter spacing but in the splash word and the wordmark; taller lines for si, ta and hi', async ({ page, open, studio }) => {
-    for (const lang of ['ja', 'zh-CN', 'ko', 'ar', 'si', 'ta', 'hi']) {
+    // The application for some, the sign-in gate (kickers, the device code) for the others.
+    const LANGUAGES = [['ja', true], ['zh-CN', false], ['ko', true], ['ar', false], ['si', true], ['ta', false], ['hi', false]];
+    for (const [lang, signedIn] of LANGUAGES) {
       await page.goto('about:blank');
-      await openLauncher(page, open, studio, { lang });
-      // Half way through the splash, both the splash word and the application are there.
+      await openLauncher(page, open, studio, { lang, signedIn });
+      if (!signedIn) await page.locator('.gate-kicker').waitFor({ state: 'attached' });
+      // Half way through the splash, both the splash word and the screen behind are there.
       await page.clock.runFor(1_500);
       const seen = await page.evaluate(() => {
         const spaced = [];
@@ -381,7 +387,7 @@ describe('the style sheet in Chromium', () => {
         };
       });
       assert.equal(seen.lang, lang);
-      assert.deepEqual(seen.spaced, [], lang);
+      assert.deepEqual(seen.spaced, [], `${lang}, ${signedIn ? 'the application' : 'the sign-in gate'}`);
       assert.ok(seen.brandSpaced, `${lang}: the splash word and the wordmark keep their spacing`);
       if (['si', 'ta', 'hi'].includes(lang)) {
         assert.deepEqual([...new Set(seen.lineHeights)], [1.35], `${lang}: headings and buttons`);
