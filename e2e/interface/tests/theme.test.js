@@ -247,7 +247,7 @@ describe('the style sheet in Chromium', () => {
     }
   }, { timeoutMs: 60_000 });
 
-  group.test('stacking: splash over toast over snow over title bar over install overlay over dock over rail; the splash takes the window centre', async ({ page, open, studio }) => {
+  group.test('stacking: splash over toast over snow over title bar over install overlay over dock over rail; the splash takes the window centre and the first focus', async ({ page, open, studio }) => {
     await openLauncher(page, open, studio, { query: '?season=on' });
     await page.clock.runFor(1_000);
     const layers = await page.evaluate(() => {
@@ -266,6 +266,10 @@ describe('the style sheet in Chromium', () => {
       };
     });
     assert.deepEqual(layers, { zIndex: ['1000', '70', '65', '60', '50', '45', '5'], centre: true });
+
+    // What the splash covers takes no keyboard focus either: the first stop is its close button.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.className), 'splash-close');
   });
 
   group.test('animations: every named keyframes rule exists; the splash letters enter one after another', async ({ page, open, studio }) => {
