@@ -181,6 +181,20 @@ describe('the style sheet in Chromium', () => {
     });
     // An empty spot of the content, below the title bar's fade.
     assert.equal(await pixel(page, 900, 500), 'rgb(7, 15, 25)');
+
+    // A content taller than the window scrolls in the content area alone (headless Chromium
+    // draws no scrollbars, so their width is the real window's to show).
+    const scrolling = await page.evaluate(() => {
+      const content = document.querySelector('.content');
+      const tall = document.createElement('div');
+      tall.style.height = '3000px';
+      content.append(tall);
+      return {
+        content: content.scrollHeight > content.clientHeight,
+        window: document.documentElement.scrollHeight - innerHeight,
+      };
+    });
+    assert.deepEqual(scrolling, { content: true, window: 0 });
   });
 
   group.test('the festive season: its tokens and a red ribbon across the rail', async ({ page, open, studio }) => {
