@@ -1,6 +1,5 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { cleanup } from '../../test/render';
-import { GOOGLE, providersAnswer, settle, showGate } from './gateTesting';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { gateTestHooks, GOOGLE, providersAnswer, settle, showGate } from './gateTesting';
 
 const season = vi.hoisted(() => ({ on: false }));
 vi.mock('../../art/season', async (original) => ({
@@ -10,16 +9,9 @@ vi.mock('../../art/season', async (original) => ({
   },
 }));
 
-beforeEach(() => {
-  vi.useFakeTimers();
-});
+gateTestHooks();
 afterEach(() => {
   season.on = false;
-  cleanup();
-  vi.useRealTimers();
-  vi.unstubAllGlobals();
-  localStorage.clear();
-  sessionStorage.clear();
 });
 
 const socialButtons = (container: HTMLElement) =>
