@@ -3,6 +3,7 @@ import { register, type AccountUser } from '../../account';
 import { translateRich, useTranslate } from '../../i18n';
 import { AuthForm } from './AuthForm';
 import { createFailure } from './createChecks';
+import { EmailField } from './EmailField';
 import { Field } from './Field';
 import { FormError } from './FormError';
 import { PasswordField } from './PasswordField';
@@ -58,16 +59,7 @@ export function CreatePanel({ serverUrl, providerBlock, email, onEmail, onSitePa
         maxLength={24}
         invalid={invalid('username')}
       />
-      <Field
-        id="create-email"
-        label={t('common.email')}
-        type="email"
-        value={email}
-        onChange={(event) => onEmail(event.target.value)}
-        autoComplete="email"
-        spellCheck={false}
-        invalid={invalid('email')}
-      />
+      <EmailField id="create-email" email={email} onEmail={onEmail} invalid={invalid('email')} />
       <PasswordField
         id="create-password"
         label={t('common.password')}

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { requestPasswordReset } from '../../account';
 import { useTranslate } from '../../i18n';
 import { AuthForm } from './AuthForm';
-import { Field } from './Field';
+import { EmailField } from './EmailField';
 import { FormError } from './FormError';
 import { useFormRequest } from './useFormRequest';
 
@@ -34,16 +34,7 @@ export function ForgotPanel({ serverUrl, email, onEmail, onSignIn }: ForgotPanel
       ) : (
         <>
           <p className="auth-lede">{t('auth.resetLede')}</p>
-          <Field
-            id="reset-email"
-            label={t('common.email')}
-            type="email"
-            value={email}
-            onChange={(event) => onEmail(event.target.value)}
-            autoComplete="email"
-            spellCheck={false}
-            invalid={error?.field === 'email'}
-          />
+          <EmailField id="reset-email" email={email} onEmail={onEmail} invalid={error?.field === 'email'} />
           <FormError error={error} />
           <button type="submit" className="button primary large block" disabled={busy}>
             {t(busy ? 'auth.sending' : 'auth.sendLink')}

@@ -6,7 +6,8 @@ import { fakeFetch, type FakeAnswer } from '../../account/fakeFetch';
 import type { Settings } from '../../records/types';
 import { BackendContext } from '../../state/useBackend';
 import { fakeBackend, type Answers } from '../../test/fakeBackend';
-import { cleanup, render } from '../../test/render';
+import { render } from '../../test/render';
+import { resetPage } from '../../test/resetPage';
 import { SignInGate } from './SignInGate';
 
 // Every gate test runs on the fake clock and leaves no tree, stubbed fetch or stored session
@@ -15,13 +16,7 @@ export function gateTestHooks() {
   beforeEach(() => {
     vi.useFakeTimers();
   });
-  afterEach(() => {
-    cleanup();
-    vi.useRealTimers();
-    vi.unstubAllGlobals();
-    localStorage.clear();
-    sessionStorage.clear();
-  });
+  afterEach(resetPage);
 }
 
 export const SERVER = 'https://api.test';
