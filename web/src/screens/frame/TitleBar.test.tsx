@@ -4,17 +4,12 @@ import { readAccountUser } from '../../records/readAccountUser';
 import { BackendContext } from '../../state/useBackend';
 import { fakeBackend } from '../../test/fakeBackend';
 import { cleanup, render } from '../../test/render';
+import { season } from '../../test/seasonSwitch';
 import { updaterState } from '../../test/updaterState';
 import type { TitleBarProps } from '../props';
 import { TitleBar } from './TitleBar';
 
-const season = vi.hoisted(() => ({ on: false }));
-vi.mock('../../art/season', async (original) => ({
-  ...(await original<typeof import('../../art/season')>()),
-  get festiveSeason() {
-    return season.on;
-  },
-}));
+vi.mock('../../art/season', async (original) => (await import('../../test/seasonSwitch')).switchedSeason(original));
 
 afterEach(() => {
   cleanup();

@@ -1,13 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { season } from '../../test/seasonSwitch';
 import { gateTestHooks, GOOGLE, providersAnswer, settle, showGate } from './gateTesting';
 
-const season = vi.hoisted(() => ({ on: false }));
-vi.mock('../../art/season', async (original) => ({
-  ...(await original<typeof import('../../art/season')>()),
-  get festiveSeason() {
-    return season.on;
-  },
-}));
+vi.mock('../../art/season', async (original) => (await import('../../test/seasonSwitch')).switchedSeason(original));
 
 gateTestHooks();
 afterEach(() => {
