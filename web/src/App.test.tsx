@@ -11,7 +11,8 @@ import type { View } from './state/useNavigation';
 import { standInProps } from './screens/StandIn';
 import { fakeBackend, type FakeBackend } from './test/fakeBackend';
 import { deferred } from './test/deferred';
-import { cleanup, render } from './test/render';
+import { render } from './test/render';
+import { resetPage } from './test/resetPage';
 
 // The root's rows hold whichever screens are built: every screen is its stand-in here.
 vi.mock('./screens', async () => (await import('./screens/StandIn')).standInScreens);
@@ -27,13 +28,7 @@ beforeEach(() => {
   standInProps.clear();
 });
 
-afterEach(() => {
-  cleanup();
-  vi.useRealTimers();
-  vi.unstubAllGlobals();
-  localStorage.clear();
-  sessionStorage.clear();
-});
+afterEach(resetPage);
 
 function storeSession(serverUrl = A, token = 'tok') {
   saveSession({ serverUrl, token, user: player }, true);

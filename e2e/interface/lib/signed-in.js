@@ -3,7 +3,7 @@
 // each installed one version behind, the settings naming the studio, and syncs that start
 // and pause on request.
 import { storeSession } from './page-storage.js';
-import { PLAYER, signInAtStudio } from './studio-calls.js';
+import { control, PLAYER, signInAtStudio } from './studio-calls.js';
 
 export const GAMES = [
   { id: 'moss-harbor', title: 'Moss Harbor', latestVersion: '1.1.0', sizeBytes: 1000 },
@@ -45,5 +45,22 @@ export function signedInAnswers(studio, extra = {}) {
 export async function storedStudioSession(page, studio) {
   const session = await signInAtStudio(studio, PLAYER);
   await storeSession(page, { serverUrl: studio.httpOrigin, ...session });
+  return session;
+}
+
+// The preview's development server, and the sample games its simulated backend offers.
+export const PREVIEW_SERVER = 'http://localhost:8080';
+export const PREVIEW_GAMES = ['glasswing', 'hollow-keep', 'paper-comets', 'driftlight', 'tinker-tide'];
+
+// For preview mode: resets the studio, has it tell that the player owns the preview's games
+// rather than its own demo games, and stores his session for the preview's server.
+export async function storedPreviewSession(page, studio) {
+  await control(studio, '/__control/reset', {});
+  await control(studio, '/__control/fault', {
+    path: '/api/me/games', kind: 'status', status: 200, times: 100,
+    headers: { 'content-type': 'application/json' }, body: JSON.stringify({ admin: false, owned: PREVIEW_GAMES }),
+  });
+  const session = await signInAtStudio(studio, PLAYER);
+  await storeSession(page, { serverUrl: PREVIEW_SERVER, ...session });
   return session;
 }

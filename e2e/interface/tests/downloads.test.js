@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
 import { assertAccessible } from '../lib/axe.js';
+import { dock, report } from '../lib/dock.js';
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
 import { outOfSeason } from '../lib/page-clock.js';
 import { installed, OUTDATED, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
@@ -12,10 +13,6 @@ import { control } from '../lib/studio-calls.js';
 import { settle, until } from '../lib/until.js';
 
 const CURRENT = { 'moss-harbor': '1.1.0', tidewright: '2.0.0' };
-
-function report(gameId, phase, extra = {}) {
-  return { gameId, phase, doneBytes: 0, totalBytes: 1000, speedBps: 0, file: '', message: null, ...extra };
-}
 
 const emit = (page, payload) => page.evaluate((p) => window.__FAKE_SHELL__.emit('sync-progress', p), payload);
 const answer = (page, name, outcome) => page.evaluate(([n, o]) => window.__FAKE_SHELL__.answer(n, o), [name, outcome]);
@@ -30,17 +27,6 @@ const overlay = (page) =>
     return kicker.startsWith('Update') ? 'update' : 'install';
   });
 const view = (page, name) => page.locator('.rail-nav button.rail-item', { hasText: name }).click();
-
-// What the dock shows, read in one go: its phase class, its main text and its small line.
-const dock = (page) =>
-  page.evaluate(() => {
-    const shown = document.querySelector('.app .dock');
-    return shown && {
-      phase: shown.className.replace(/^dock /, ''),
-      title: shown.querySelector('.dock-title').textContent,
-      line: shown.querySelector('.dock-line').textContent,
-    };
-  });
 
 // The downloads page as a reader sees it: the current card, or the heading with its line,
 // then each section's heading and rows (title, middle, end).

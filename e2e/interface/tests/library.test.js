@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
 import { assertAccessible } from '../lib/axe.js';
+import { report } from '../lib/dock.js';
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
 import { outOfSeason } from '../lib/page-clock.js';
 import { assertOnlyPageKeys } from '../lib/page-storage.js';
@@ -13,10 +14,6 @@ import { control } from '../lib/studio-calls.js';
 import { until } from '../lib/until.js';
 
 const CURRENT = { 'moss-harbor': '1.1.0', tidewright: '2.0.0' };
-
-function report(gameId, phase, extra = {}) {
-  return { gameId, phase, doneBytes: 0, totalBytes: 1000, speedBps: 0, file: '', message: null, ...extra };
-}
 
 const callsNamed = async (page, name) => (await shellCalls(page)).filter((c) => c.name === name);
 const emit = (page, payload) => page.evaluate((p) => window.__FAKE_SHELL__.emit('sync-progress', p), payload);

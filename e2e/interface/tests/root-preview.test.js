@@ -4,43 +4,25 @@
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
+import { dock } from '../lib/dock.js';
 import { cspViolations, useChromium } from '../lib/harness.js';
 import { holdClockAt, JUNE, outOfSeason } from '../lib/page-clock.js';
-import { assertOnlyPageKeys, storeSession } from '../lib/page-storage.js';
-import { control, PLAYER, signInAtStudio } from '../lib/studio-calls.js';
+import { assertOnlyPageKeys } from '../lib/page-storage.js';
+import { storedPreviewSession } from '../lib/signed-in.js';
+import { control } from '../lib/studio-calls.js';
 import { until } from '../lib/until.js';
-
-const PREVIEW_SERVER = 'http://localhost:8080';
-const PREVIEW_GAMES = ['glasswing', 'hollow-keep', 'paper-comets', 'driftlight', 'tinker-tide'];
 
 // The preview's simulated download: 42 MiB a second in reports every 250 ms.
 const TICK_MS = 250;
 const BYTES_PER_TICK = 44_040_192 / 4;
 
 const toast = (page) => page.locator('.toast[role="status"]');
-// What the dock shows, read in one go: its phase class, its main text and its small line.
-const dock = (page) =>
-  page.evaluate(() => {
-    const shown = document.querySelector('.app .dock');
-    return shown && {
-      phase: shown.className.replace(/^dock /, ''),
-      title: shown.querySelector('.dock-title').textContent,
-      line: shown.querySelector('.dock-line').textContent,
-    };
-  });
 
 describe('the root in preview mode', () => {
   const group = useChromium('root-preview');
 
   group.test('the automatic update of driftlight starts by itself and ends with the 35th report', async ({ page, open, studio }) => {
-    await control(studio, '/__control/reset', {});
-    // The studio's player owns the studio's demo games; here the account owns the preview's.
-    await control(studio, '/__control/fault', {
-      path: '/api/me/games', kind: 'status', status: 200, times: 100,
-      headers: { 'content-type': 'application/json' }, body: JSON.stringify({ admin: false, owned: PREVIEW_GAMES }),
-    });
-    const session = await signInAtStudio(studio, PLAYER);
-    await storeSession(page, { serverUrl: PREVIEW_SERVER, ...session });
+    await storedPreviewSession(page, studio);
     await holdClockAt(page, JUNE);
     await open('/');
 

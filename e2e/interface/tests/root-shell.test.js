@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
+import { dock, report } from '../lib/dock.js';
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
 import { holdClockAt, JUNE, outOfSeason } from '../lib/page-clock.js';
 import { assertOnlyPageKeys } from '../lib/page-storage.js';
@@ -11,23 +12,9 @@ import { installed, OUTDATED, settingsFor, signedInAnswers, storedStudioSession 
 import { control } from '../lib/studio-calls.js';
 import { settle, until } from '../lib/until.js';
 
-function report(gameId, phase, extra = {}) {
-  return { gameId, phase, doneBytes: 0, totalBytes: 1000, speedBps: 0, file: '', message: null, ...extra };
-}
-
 const callsNamed = async (page, name) => (await shellCalls(page)).filter((c) => c.name === name);
 const emit = (page, event, payload) => page.evaluate(([e, p]) => window.__FAKE_SHELL__.emit(e, p), [event, payload]);
 const toast = (page) => page.locator('.toast[role="status"]');
-// What the dock shows, read in one go: its phase class, its main text and its small line.
-const dock = (page) =>
-  page.evaluate(() => {
-    const shown = document.querySelector('.app .dock');
-    return shown && {
-      phase: shown.className.replace(/^dock /, ''),
-      title: shown.querySelector('.dock-title').textContent,
-      line: shown.querySelector('.dock-line').textContent,
-    };
-  });
 
 async function assertPagePolicy(page) {
   await assertOnlyPageKeys(page);

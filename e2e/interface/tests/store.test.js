@@ -7,13 +7,9 @@ import { describe } from 'node:test';
 import { assertAccessible } from '../lib/axe.js';
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
 import { outOfSeason } from '../lib/page-clock.js';
-import { storeSession } from '../lib/page-storage.js';
-import { signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
-import { control, PLAYER, signInAtStudio } from '../lib/studio-calls.js';
+import { signedInAnswers, storedPreviewSession, storedStudioSession } from '../lib/signed-in.js';
+import { control } from '../lib/studio-calls.js';
 import { until } from '../lib/until.js';
-
-const PREVIEW_SERVER = 'http://localhost:8080';
-const PREVIEW_GAMES = ['glasswing', 'hollow-keep', 'paper-comets', 'driftlight', 'tinker-tide'];
 
 // The page's day for the studio's catalogue: today, since the website's release dates count
 // from the studio's today; in the festive season the first day after it instead, which keeps
@@ -41,18 +37,33 @@ async function studioText(studio, path) {
   return res.text();
 }
 
+// With the shell, signed in, nothing installed, and the catalogue and website games the studio
+// serves; `extra` replaces or adds answers. Answers the studio's games once the store shows.
+async function openShellStore(page, open, studio, extra = {}) {
+  await control(studio, '/__control/reset', {});
+  const games = JSON.parse(await studioText(studio, '/api/games'));
+  const gamesJs = await studioText(studio, '/games.js');
+  await storedStudioSession(page, studio);
+  await ordinaryToday(page);
+  await open('/', {
+    shell: {
+      answers: signedInAnswers(studio, {
+        get_installed: { value: [] },
+        fetch_games: { value: games },
+        fetch_site_catalog: { value: gamesJs },
+        ...extra,
+      }),
+    },
+  });
+  await storeHome(page);
+  return games;
+}
+
 describe('the store', () => {
   const group = useChromium('store');
 
   group.test('preview mode: the sample games fill the carousel and the catalogue; search, genre and a game page work', async ({ page, open, studio }) => {
-    await control(studio, '/__control/reset', {});
-    // The studio's player owns the studio's demo games; here the account owns the preview's.
-    await control(studio, '/__control/fault', {
-      path: '/api/me/games', kind: 'status', status: 200, times: 100,
-      headers: { 'content-type': 'application/json' }, body: JSON.stringify({ admin: false, owned: PREVIEW_GAMES }),
-    });
-    const session = await signInAtStudio(studio, PLAYER);
-    await storeSession(page, { serverUrl: PREVIEW_SERVER, ...session });
+    await storedPreviewSession(page, studio);
     await outOfSeason(page);
     await open('/');
     await storeHome(page);
@@ -87,24 +98,11 @@ describe('the store', () => {
   });
 
   group.test('with the shell: browse, search, buy ember-vale, install an owned game, and lanternfall is not out yet', async ({ page, open, studio }) => {
-    await control(studio, '/__control/reset', {});
-    const games = JSON.parse(await studioText(studio, '/api/games'));
-    const gamesJs = await studioText(studio, '/games.js');
     const releasesOf = async (id) => JSON.parse(await studioText(studio, `/api/games/${id}/releases`));
-    await storedStudioSession(page, studio);
-    await ordinaryToday(page);
-    await open('/', {
-      shell: {
-        answers: signedInAnswers(studio, {
-          get_installed: { value: [] },
-          fetch_games: { value: games },
-          fetch_site_catalog: { value: gamesJs },
-          fetch_releases: { value: await releasesOf('ember-vale') },
-          open_url: { value: null },
-        }),
-      },
+    const games = await openShellStore(page, open, studio, {
+      fetch_releases: { value: await releasesOf('ember-vale') },
+      open_url: { value: null },
     });
-    await storeHome(page);
     const store = page.locator('.page.store');
     const titles = games.map((g) => g.title);
     await until(async () => (await store.locator('.store-catalog .capsule').count()) === games.length + 1, 'the website game in the catalogue');
@@ -157,20 +155,7 @@ describe('the store', () => {
   });
 
   group.test('the store home has no serious or critical axe finding', async ({ page, open, studio }) => {
-    await control(studio, '/__control/reset', {});
-    const games = JSON.parse(await studioText(studio, '/api/games'));
-    await storedStudioSession(page, studio);
-    await ordinaryToday(page);
-    await open('/', {
-      shell: {
-        answers: signedInAnswers(studio, {
-          get_installed: { value: [] },
-          fetch_games: { value: games },
-          fetch_site_catalog: { value: await studioText(studio, '/games.js') },
-        }),
-      },
-    });
-    await storeHome(page);
+    await openShellStore(page, open, studio);
     await page.locator('.store-catalog .capsule.upcoming').waitFor();
     await assertAccessible(page, 'the store home');
     await page.getByRole('searchbox', { name: 'Search the store' }).fill('a');

@@ -4,6 +4,7 @@ import { formatBytes, formatSpeed, formatTimeLeft, progressPercent } from '../..
 import { heroBackground } from '../../records/heroBackground';
 import { phaseText } from '../../records/statusText';
 import type { Actions, Game, Library, ProgressEntry } from '../../records/types';
+import { FactRows } from '../library/FactRows';
 import { SegmentBar } from '../splash/SegmentBar';
 import { downloadLine } from './downloadLine';
 import { SpeedGraph } from './SpeedGraph';
@@ -60,14 +61,7 @@ export function CurrentDownload({ game, progress, library, actions }: CurrentDow
       </div>
       <div className="current-graph">
         <SpeedGraph samples={library.speedHistory} />
-        <dl className="speed-figures">
-          {figures.map(({ label, value }) => (
-            <div key={label}>
-              <dt>{label}</dt>
-              <dd>{value}</dd>
-            </div>
-          ))}
-        </dl>
+        <FactRows className="speed-figures" facts={figures} />
       </div>
     </section>
   );

@@ -2,19 +2,10 @@ import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { LauncherUpdateState } from '../../state/useLauncherUpdater';
 import { cleanup, render } from '../../test/render';
+import { updaterState } from '../../test/updaterState';
 import { LauncherUpdate } from './LauncherUpdate';
 
 afterEach(cleanup);
-
-const updateState = (more: Partial<LauncherUpdateState>): LauncherUpdateState => ({
-  phase: 'idle',
-  current: '0.6.0',
-  version: '',
-  notes: '',
-  percent: 0,
-  error: '',
-  ...more,
-});
 
 describe('LauncherUpdate', () => {
   it.each([
@@ -32,7 +23,7 @@ describe('LauncherUpdate', () => {
   ] as (Partial<LauncherUpdateState> & { button: string | null; indicator: string | null })[])(
     'launcher $phase, version "$version": button $button, indicator $indicator',
     ({ button, indicator, ...state }) => {
-      const { container } = render(<LauncherUpdate state={updateState(state)} onUpdate={undefined} />);
+      const { container } = render(<LauncherUpdate state={updaterState(state)} onUpdate={undefined} />);
       const shownButton = container.querySelector('button.title-update');
       expect(shownButton && [shownButton.className, shownButton.textContent, shownButton.getAttribute('title')].join('|')).toBe(button);
       const busy = container.querySelector('.title-update.busy');
@@ -44,7 +35,7 @@ describe('LauncherUpdate', () => {
 
   it('asks for the update, its version apart', () => {
     const onUpdate = vi.fn();
-    const { container } = render(<LauncherUpdate state={updateState({ phase: 'error', version: '1.2.0' })} onUpdate={onUpdate} />);
+    const { container } = render(<LauncherUpdate state={updaterState({ phase: 'error', version: '1.2.0' })} onUpdate={onUpdate} />);
     expect(container.querySelector('.title-update .title-update-version')!.textContent).toBe('1.2.0');
     act(() => (container.querySelector('.title-update') as HTMLButtonElement).click());
     expect(onUpdate).toHaveBeenCalledTimes(1);

@@ -2,19 +2,14 @@ import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { readAccountUser } from '../../records/readAccountUser';
 import { BackendContext } from '../../state/useBackend';
-import type { LauncherUpdateState } from '../../state/useLauncherUpdater';
 import { fakeBackend } from '../../test/fakeBackend';
 import { cleanup, render } from '../../test/render';
+import { season } from '../../test/seasonSwitch';
+import { updaterState } from '../../test/updaterState';
 import type { TitleBarProps } from '../props';
 import { TitleBar } from './TitleBar';
 
-const season = vi.hoisted(() => ({ on: false }));
-vi.mock('../../art/season', async (original) => ({
-  ...(await original<typeof import('../../art/season')>()),
-  get festiveSeason() {
-    return season.on;
-  },
-}));
+vi.mock('../../art/season', async (original) => (await import('../../test/seasonSwitch')).switchedSeason(original));
 
 afterEach(() => {
   cleanup();
@@ -31,16 +26,6 @@ function show(props: TitleBarProps = {}) {
   const bar = container.querySelector('header.titlebar') as HTMLElement;
   return { backend, bar, click: (selector: string) => act(() => (bar.querySelector(selector) as HTMLElement).click()) };
 }
-
-const updateState = (more: Partial<LauncherUpdateState>): LauncherUpdateState => ({
-  phase: 'idle',
-  current: '0.6.0',
-  version: '',
-  notes: '',
-  percent: 0,
-  error: '',
-  ...more,
-});
 
 describe('TitleBar', () => {
   it('on the sign-in gate: the word and the window buttons, which work the window; only the bar and the word move it', () => {
@@ -70,7 +55,7 @@ describe('TitleBar', () => {
 
   it('asks for the launcher update from its button', () => {
     const onUpdateLauncher = vi.fn();
-    const { click } = show({ launcherUpdate: updateState({ phase: 'available', version: '1.2.0' }), onUpdateLauncher });
+    const { click } = show({ launcherUpdate: updaterState({ phase: 'available', version: '1.2.0' }), onUpdateLauncher });
     click('.title-update');
     expect(onUpdateLauncher).toHaveBeenCalledTimes(1);
   });
@@ -79,7 +64,7 @@ describe('TitleBar', () => {
     season.on = true;
     const { bar } = show({
       account: readAccountUser({ id: 'u1', username: 'al' })!,
-      launcherUpdate: updateState({ phase: 'available', version: '1.2.0' }),
+      launcherUpdate: updaterState({ phase: 'available', version: '1.2.0' }),
     });
     expect([...bar.querySelectorAll('.title-end > *')].map((el) => el.className)).toEqual(['title-update', 'title-user', 'window-buttons']);
     expect([...bar.children].map((el) => el.className)).toEqual(['wordmark', 'title-end', 'xmas-lights']);

@@ -1,18 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { FakeAnswer } from '../../account/fakeFetch';
-import { cleanup } from '../../test/render';
-import { settle, showGate, type Gate } from './gateTesting';
+import { gateTestHooks, settle, showGate, type Gate } from './gateTesting';
 
-beforeEach(() => {
-  vi.useFakeTimers();
-});
-afterEach(() => {
-  cleanup();
-  vi.useRealTimers();
-  vi.unstubAllGlobals();
-  localStorage.clear();
-  sessionStorage.clear();
-});
+gateTestHooks();
 
 // A device start answer: polled every 5 s.
 const started = (code: string): FakeAnswer => ({

@@ -1,11 +1,13 @@
 import { useState, type ReactNode } from 'react';
 import { register, type AccountUser } from '../../account';
 import { translateRich, useTranslate } from '../../i18n';
+import { AuthForm } from './AuthForm';
 import { createFailure } from './createChecks';
+import { EmailField } from './EmailField';
 import { Field } from './Field';
 import { FormError } from './FormError';
-import { formError, type FormFailure } from './formError';
 import { PasswordField } from './PasswordField';
+import { useFormRequest } from './useFormRequest';
 
 interface CreatePanelProps {
   serverUrl: string;
@@ -26,20 +28,14 @@ export function CreatePanel({ serverUrl, providerBlock, email, onEmail, onSitePa
   const [password, setPassword] = useState('');
   const [confirm, setConfirm] = useState('');
   const [termsAccepted, setTermsAccepted] = useState(false);
-  const [error, setError] = useState<FormFailure | null>(null);
-  const [busy, setBusy] = useState(false);
+  const { error, busy, run } = useFormRequest();
 
-  const submit = () => {
-    if (busy) return;
-    const failure = createFailure({ password, confirm, termsAccepted }, t);
-    setError(failure);
-    if (failure) return;
-    setBusy(true);
-    register(serverUrl, { username, email, password }).then(onSignedIn, (rejection: unknown) => {
-      setError(formError(rejection));
-      setBusy(false);
+  const submit = () =>
+    run({
+      check: createFailure({ password, confirm, termsAccepted }, t),
+      send: () => register(serverUrl, { username, email, password }),
+      onDone: onSignedIn,
     });
-  };
   const invalid = (field: string) => error?.field === field;
   const pageLink = (key: string, page: string) => (
     <button type="button" className="text-link" onClick={() => onSitePage(page)}>
@@ -48,17 +44,7 @@ export function CreatePanel({ serverUrl, providerBlock, email, onEmail, onSitePa
   );
 
   return (
-    <form
-      className="auth-form"
-      noValidate
-      onSubmit={(event) => {
-        event.preventDefault();
-        submit();
-      }}
-    >
-      <p className="auth-kicker">{t('auth.join')}</p>
-      <h1>{t('auth.createTitle')}</h1>
-      <p className="auth-lede">{t('auth.createLede')}</p>
+    <AuthForm kicker={t('auth.join')} title={t('auth.createTitle')} lede={t('auth.createLede')} onSubmit={submit}>
       {providerBlock}
       <Field
         id="create-username"
@@ -73,16 +59,7 @@ export function CreatePanel({ serverUrl, providerBlock, email, onEmail, onSitePa
         maxLength={24}
         invalid={invalid('username')}
       />
-      <Field
-        id="create-email"
-        label={t('common.email')}
-        type="email"
-        value={email}
-        onChange={(event) => onEmail(event.target.value)}
-        autoComplete="email"
-        spellCheck={false}
-        invalid={invalid('email')}
-      />
+      <EmailField id="create-email" email={email} onEmail={onEmail} invalid={invalid('email')} />
       <PasswordField
         id="create-password"
         label={t('common.password')}
@@ -125,6 +102,6 @@ export function CreatePanel({ serverUrl, providerBlock, email, onEmail, onSitePa
           {t('common.signIn')}
         </button>
       </p>
-    </form>
+    </AuthForm>
   );
 }

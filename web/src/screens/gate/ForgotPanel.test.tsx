@@ -1,16 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { FakeAnswer } from '../../account/fakeFetch';
-import { cleanup } from '../../test/render';
-import { settle, showGate } from './gateTesting';
+import { gateTestHooks, settle, showGate } from './gateTesting';
 
-beforeEach(() => {
-  vi.useFakeTimers();
-});
-afterEach(() => {
-  cleanup();
-  vi.useRealTimers();
-  vi.unstubAllGlobals();
-});
+gateTestHooks();
 
 async function resetFor(email: string, answer: FakeAnswer = { status: 202, body: {} }) {
   const gate = showGate({ script: { '/api/auth/password/forgot': answer } });

@@ -1,9 +1,10 @@
 import { useState } from 'react';
 import { requestPasswordReset } from '../../account';
 import { useTranslate } from '../../i18n';
-import { Field } from './Field';
+import { AuthForm } from './AuthForm';
+import { EmailField } from './EmailField';
 import { FormError } from './FormError';
-import { formError, type FormFailure } from './formError';
+import { useFormRequest } from './useFormRequest';
 
 interface ForgotPanelProps {
   serverUrl: string;
@@ -15,37 +16,14 @@ interface ForgotPanelProps {
 /** Asking for a password reset link. The answer never tells whether the account exists. */
 export function ForgotPanel({ serverUrl, email, onEmail, onSignIn }: ForgotPanelProps) {
   const t = useTranslate();
-  const [error, setError] = useState<FormFailure | null>(null);
   const [sent, setSent] = useState(false);
-  const [busy, setBusy] = useState(false);
+  const { error, busy, run } = useFormRequest();
 
-  const submit = () => {
-    if (busy) return;
-    setError(null);
-    setBusy(true);
-    requestPasswordReset(serverUrl, email).then(
-      () => {
-        setSent(true);
-        setBusy(false);
-      },
-      (failure: unknown) => {
-        setError(formError(failure));
-        setBusy(false);
-      },
-    );
-  };
+  const submit = () =>
+    run({ send: () => requestPasswordReset(serverUrl, email), onDone: () => setSent(true), staysOpen: true });
 
   return (
-    <form
-      className="auth-form"
-      noValidate
-      onSubmit={(event) => {
-        event.preventDefault();
-        submit();
-      }}
-    >
-      <p className="auth-kicker">{t('auth.recovery')}</p>
-      <h1>{t('auth.resetTitle')}</h1>
+    <AuthForm kicker={t('auth.recovery')} title={t('auth.resetTitle')} onSubmit={submit}>
       {sent ? (
         <>
           <p className="auth-done" role="status">
@@ -56,16 +34,7 @@ export function ForgotPanel({ serverUrl, email, onEmail, onSignIn }: ForgotPanel
       ) : (
         <>
           <p className="auth-lede">{t('auth.resetLede')}</p>
-          <Field
-            id="reset-email"
-            label={t('common.email')}
-            type="email"
-            value={email}
-            onChange={(event) => onEmail(event.target.value)}
-            autoComplete="email"
-            spellCheck={false}
-            invalid={error?.field === 'email'}
-          />
+          <EmailField id="reset-email" email={email} onEmail={onEmail} invalid={error?.field === 'email'} />
           <FormError error={error} />
           <button type="submit" className="button primary large block" disabled={busy}>
             {t(busy ? 'auth.sending' : 'auth.sendLink')}
@@ -77,6 +46,6 @@ export function ForgotPanel({ serverUrl, email, onEmail, onSignIn }: ForgotPanel
           {t('auth.backToSignIn')}
         </button>
       </p>
-    </form>
+    </AuthForm>
   );
 }

@@ -1,25 +1,12 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { cleanup } from '../../test/render';
-import { GOOGLE, providersAnswer, settle, showGate } from './gateTesting';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { season } from '../../test/seasonSwitch';
+import { gateTestHooks, GOOGLE, providersAnswer, settle, showGate } from './gateTesting';
 
-const season = vi.hoisted(() => ({ on: false }));
-vi.mock('../../art/season', async (original) => ({
-  ...(await original<typeof import('../../art/season')>()),
-  get festiveSeason() {
-    return season.on;
-  },
-}));
+vi.mock('../../art/season', async (original) => (await import('../../test/seasonSwitch')).switchedSeason(original));
 
-beforeEach(() => {
-  vi.useFakeTimers();
-});
+gateTestHooks();
 afterEach(() => {
   season.on = false;
-  cleanup();
-  vi.useRealTimers();
-  vi.unstubAllGlobals();
-  localStorage.clear();
-  sessionStorage.clear();
 });
 
 const socialButtons = (container: HTMLElement) =>

@@ -1,18 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { loadSession } from '../../account';
-import { cleanup } from '../../test/render';
-import { settle, showGate, signedInAnswer } from './gateTesting';
+import { gateTestHooks, settle, showGate, signedInAnswer } from './gateTesting';
 
-beforeEach(() => {
-  vi.useFakeTimers();
-});
-afterEach(() => {
-  cleanup();
-  vi.useRealTimers();
-  vi.unstubAllGlobals();
-  localStorage.clear();
-  sessionStorage.clear();
-});
+gateTestHooks();
 
 async function signInWith(login: string, password: string, answer = signedInAnswer()) {
   const gate = showGate({ script: { '/api/auth/login': answer } });

@@ -1,10 +1,11 @@
 import { useState, type ReactNode } from 'react';
 import { signIn, type AccountUser } from '../../account';
 import { useTranslate } from '../../i18n';
+import { AuthForm } from './AuthForm';
 import { Field } from './Field';
 import { FormError } from './FormError';
-import { formError, type FormFailure } from './formError';
 import { PasswordField } from './PasswordField';
+import { useFormRequest } from './useFormRequest';
 
 interface SignInPanelProps {
   serverUrl: string;
@@ -20,33 +21,13 @@ export function SignInPanel({ serverUrl, providerBlock, onSignedIn, onForgot, on
   const [login, setLogin] = useState('');
   const [password, setPassword] = useState('');
   const [keep, setKeep] = useState(true);
-  const [error, setError] = useState<FormFailure | null>(null);
-  const [busy, setBusy] = useState(false);
+  const { error, busy, run } = useFormRequest();
 
-  const submit = () => {
-    if (busy) return;
-    setError(null);
-    setBusy(true);
-    // The account client checks the input itself and sends nothing when it is missing.
-    // On success the gate goes away, so busy stays.
-    signIn(serverUrl, login, password, keep).then(onSignedIn, (failure: unknown) => {
-      setError(formError(failure));
-      setBusy(false);
-    });
-  };
+  // The account client checks the input itself and sends nothing when it is missing.
+  const submit = () => run({ send: () => signIn(serverUrl, login, password, keep), onDone: onSignedIn });
 
   return (
-    <form
-      className="auth-form"
-      noValidate
-      onSubmit={(event) => {
-        event.preventDefault();
-        submit();
-      }}
-    >
-      <p className="auth-kicker">{t('auth.welcome')}</p>
-      <h1>{t('common.signIn')}</h1>
-      <p className="auth-lede">{t('auth.lede')}</p>
+    <AuthForm kicker={t('auth.welcome')} title={t('common.signIn')} lede={t('auth.lede')} onSubmit={submit}>
       {providerBlock}
       <Field
         id="sign-login"
@@ -86,6 +67,6 @@ export function SignInPanel({ serverUrl, providerBlock, onSignedIn, onForgot, on
           {t('auth.createLink')}
         </button>
       </p>
-    </form>
+    </AuthForm>
   );
 }

@@ -1,13 +1,23 @@
 // Shared by the gate's tests: the gate over the real account client, with the browser's
 // fetch scripted by `fakeFetch` and the native side by the fake backend.
 import { act } from 'react';
-import { vi } from 'vitest';
+import { afterEach, beforeEach, vi } from 'vitest';
 import { fakeFetch, type FakeAnswer } from '../../account/fakeFetch';
 import type { Settings } from '../../records/types';
 import { BackendContext } from '../../state/useBackend';
 import { fakeBackend, type Answers } from '../../test/fakeBackend';
 import { render } from '../../test/render';
+import { resetPage } from '../../test/resetPage';
 import { SignInGate } from './SignInGate';
+
+// Every gate test runs on the fake clock and leaves no tree, stubbed fetch or stored session
+// behind.
+export function gateTestHooks() {
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
+  afterEach(resetPage);
+}
 
 export const SERVER = 'https://api.test';
 export const settingsAt = (serverUrl: string): Settings => ({ serverUrl, installDir: '/games', autoUpdate: true });

@@ -5,6 +5,7 @@ import { formatBytes, formatDate, progressPercent } from '../../records/format';
 import { gameState } from '../../records/gameState';
 import { phaseText } from '../../records/statusText';
 import type { Actions, Game, Library } from '../../records/types';
+import { AboutGame } from '../store/AboutGame';
 import { ActionButton } from '../store/ActionButton';
 import { GameHero } from '../store/GameHero';
 import { PatchNotes } from '../store/PatchNotes';
@@ -88,14 +89,7 @@ export function GamePage({ game, library, actions, onBack }: GamePageProps) {
       <div className="game-body">
         <div className="game-main">
           <PatchNotes game={game} installedVersion={installed?.version} title={t('lib.patchNotes')} />
-          {game.description.trim() !== '' && (
-            <section className="about">
-              <h2>{t('lib.about')}</h2>
-              <p className="about-text" style={{ whiteSpace: 'pre-line' }}>
-                {game.description}
-              </p>
-            </section>
-          )}
+          <AboutGame description={game.description} title={t('lib.about')} />
         </div>
         <div className="game-side">
           <section className="info">

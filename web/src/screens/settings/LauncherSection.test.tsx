@@ -2,24 +2,15 @@ import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { LauncherUpdateState } from '../../state/useLauncherUpdater';
 import { cleanup, render } from '../../test/render';
+import { updaterState } from '../../test/updaterState';
 import { LauncherSection } from './LauncherSection';
 
 afterEach(cleanup);
 
-const state = (more: Partial<LauncherUpdateState>): LauncherUpdateState => ({
-  phase: 'idle',
-  current: '0.6.0',
-  version: '',
-  notes: '',
-  percent: 0,
-  error: '',
-  ...more,
-});
-
 function showSection(more: Partial<LauncherUpdateState>) {
   const onCheck = vi.fn();
   const onUpdate = vi.fn();
-  const { container } = render(<LauncherSection state={state(more)} onCheck={onCheck} onUpdate={onUpdate} />);
+  const { container } = render(<LauncherSection state={updaterState(more)} onCheck={onCheck} onUpdate={onUpdate} />);
   const section = container.querySelector('section.settings-launcher') as HTMLElement;
   const button = section.querySelector('button') as HTMLButtonElement;
   return { section, button, onCheck, onUpdate };

@@ -2,16 +2,16 @@ import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Settings } from '../../records/types';
 import { BackendContext } from '../../state/useBackend';
-import type { LauncherUpdateState } from '../../state/useLauncherUpdater';
 import { fakeBackend, type FakeBackend } from '../../test/fakeBackend';
 import { cleanup, render } from '../../test/render';
+import { updaterState } from '../../test/updaterState';
 import type { SettingsPageProps } from '../props';
 import { SettingsPage } from './SettingsPage';
 import { nativeSave, savedSettings } from './testSettings';
 
 afterEach(cleanup);
 
-const launcher: LauncherUpdateState = { phase: 'current', current: '0.6.0', version: '', notes: '', percent: 0, error: '' };
+const launcher = updaterState({ phase: 'current' });
 const settle = () => act(async () => {});
 
 function showPage(picked: Array<string | null>) {

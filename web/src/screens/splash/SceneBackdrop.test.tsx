@@ -1,14 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render } from '../../test/render';
+import { season } from '../../test/seasonSwitch';
 import { SceneBackdrop } from './SceneBackdrop';
 
-const season = vi.hoisted(() => ({ on: false }));
-vi.mock('../../art/season', async (original) => ({
-  ...(await original<typeof import('../../art/season')>()),
-  get festiveSeason() {
-    return season.on;
-  },
-}));
+vi.mock('../../art/season', async (original) => (await import('../../test/seasonSwitch')).switchedSeason(original));
 
 afterEach(() => {
   cleanup();

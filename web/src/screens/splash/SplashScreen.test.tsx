@@ -3,16 +3,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { BackendContext } from '../../state/useBackend';
 import { fakeBackend, type FakeBackend } from '../../test/fakeBackend';
 import { cleanup, render } from '../../test/render';
+import { season } from '../../test/seasonSwitch';
 import type { SplashStep } from '../props';
 import { SplashScreen } from './SplashScreen';
 
-const season = vi.hoisted(() => ({ on: false }));
-vi.mock('../../art/season', async (original) => ({
-  ...(await original<typeof import('../../art/season')>()),
-  get festiveSeason() {
-    return season.on;
-  },
-}));
+vi.mock('../../art/season', async (original) => (await import('../../test/seasonSwitch')).switchedSeason(original));
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame', 'performance'] });

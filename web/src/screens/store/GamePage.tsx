@@ -3,7 +3,9 @@ import { useTranslate } from '../../i18n';
 import { formatBytes, formatDate, progressPercent } from '../../records/format';
 import { gameState, isOwned } from '../../records/gameState';
 import { phaseText } from '../../records/statusText';
+import { FactRows, type Fact } from '../library/FactRows';
 import type { GamePageProps } from '../props';
+import { AboutGame } from './AboutGame';
 import { ActionButton } from './ActionButton';
 import { GameHero } from './GameHero';
 import { PatchNotes } from './PatchNotes';
@@ -32,17 +34,16 @@ export function GamePage({ game, library, actions, onBack, onLibrary }: GamePage
   else if (installed) line = t('detail.versionInstalled', { version: installed.version });
   else line = t('detail.download', { size: formatBytes(game.sizeBytes) });
 
-  const facts: [string, string][] = (
-    [
-      [t('common.genre'), game.genre],
-      [t('common.developer'), game.developer],
-      [t('common.versionLabel'), upcoming !== '' ? '' : game.latestVersion],
-      [t('detail.lastUpdate'), formatDate(game.updatedAt)],
-      [t('common.downloadSize'), game.sizeBytes === 0 ? '' : formatBytes(game.sizeBytes)],
-      [t('detail.release'), upcoming],
-      [t('detail.installedVersion'), installed?.version ?? ''],
-    ] as [string, string][]
-  ).filter(([, value]) => value !== '');
+  // A fact without a value is left out.
+  const facts: Fact[] = [
+    { label: t('common.genre'), value: game.genre },
+    { label: t('common.developer'), value: game.developer },
+    { label: t('common.versionLabel'), value: upcoming !== '' ? '' : game.latestVersion },
+    { label: t('detail.lastUpdate'), value: formatDate(game.updatedAt) },
+    { label: t('common.downloadSize'), value: game.sizeBytes === 0 ? '' : formatBytes(game.sizeBytes) },
+    { label: t('detail.release'), value: upcoming },
+    { label: t('detail.installedVersion'), value: installed?.version ?? '' },
+  ];
 
   const progress = entry && entry.phase !== 'queued' ? entry : undefined;
   const phase = progress ? phaseText(progress) : '';
@@ -77,25 +78,11 @@ export function GamePage({ game, library, actions, onBack, onLibrary }: GamePage
       </div>
       <div className="game-body">
         <div className="game-main">
-          {game.description.trim() !== '' && (
-            <section className="about">
-              <h2>{t('detail.about')}</h2>
-              <p className="about-text" style={{ whiteSpace: 'pre-line' }}>
-                {game.description}
-              </p>
-            </section>
-          )}
+          <AboutGame description={game.description} title={t('detail.about')} />
           {upcoming === '' && <PatchNotes game={game} installedVersion={installed?.version} title={t('detail.recentUpdates')} />}
         </div>
         <div className="game-side">
-          <dl className="facts">
-            {facts.map(([label, value]) => (
-              <div key={label}>
-                <dt>{label}</dt>
-                <dd>{value}</dd>
-              </div>
-            ))}
-          </dl>
+          <FactRows className="facts" facts={facts} />
         </div>
       </div>
     </article>

@@ -4,20 +4,15 @@ import { testGame, testLibrary } from '../../records/testRecords';
 import type { Game, Library } from '../../records/types';
 import { actionCalls, fakeActions } from '../../test/fakeActions';
 import { cleanup, render } from '../../test/render';
+import { season } from '../../test/seasonSwitch';
 import { typeInto } from '../../test/typeInto';
 import { StoreHome } from './StoreHome';
 
-const flags = vi.hoisted(() => ({ season: false }));
-vi.mock('../../art/season', async (original) => ({
-  ...(await original<typeof import('../../art/season')>()),
-  get festiveSeason() {
-    return flags.season;
-  },
-}));
+vi.mock('../../art/season', async (original) => (await import('../../test/seasonSwitch')).switchedSeason(original));
 
 afterEach(() => {
   cleanup();
-  flags.season = false;
+  season.on = false;
 });
 
 // Seven genres; by character code the upper-case initials come first, so "adventure" is the
@@ -140,7 +135,7 @@ describe('StoreHome', () => {
   });
 
   it('shows the season’s hills and banner over the unfiltered store only', () => {
-    flags.season = true;
+    season.on = true;
     const { $, chip } = show();
     expect([$('.store-top .winter'), $('.store-top .xmas-banner')].every(Boolean)).toBe(true);
     act(() => chip('Zen').click());

@@ -1,20 +1,19 @@
 import { act } from 'react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render } from '../../test/render';
+import { season } from '../../test/seasonSwitch';
 import { typeInto } from '../../test/typeInto';
 import { StoreTop, type StoreTopProps } from './StoreTop';
 
-const flags = vi.hoisted(() => ({ season: true }));
-vi.mock('../../art/season', async (original) => ({
-  ...(await original<typeof import('../../art/season')>()),
-  get festiveSeason() {
-    return flags.season;
-  },
-}));
+vi.mock('../../art/season', async (original) => (await import('../../test/seasonSwitch')).switchedSeason(original));
 
+// The top is seen in the festive season, whatever the day.
+beforeEach(() => {
+  season.on = true;
+});
 afterEach(() => {
   cleanup();
-  flags.season = true;
+  season.on = false;
 });
 
 function show(props: Partial<StoreTopProps> = {}) {
