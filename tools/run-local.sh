@@ -6,7 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$1
 
 studio_log=$(mktemp)
-node "$top/tools/studio/server.mjs" >"$studio_log" 2>&1 &
+node "$top/tools/studio/server.mjs" --keep-sessions >"$studio_log" 2>&1 &
 studio=$!
 trap 'kill "$studio" 2>/dev/null || true; wait "$studio" 2>/dev/null || true; rm -f "$studio_log"' EXIT
 for _ in $(seq 100); do
