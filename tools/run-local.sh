@@ -15,6 +15,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 echo "run: stand-in studio: $(head -n 1 "$studio_log")"
+cat <<'ACCOUNTS'
+run: demo accounts of the stand-in studio:
+run:   player / moss-and-tide-1    owns Moss Harbor and Tidewright
+run:   admin / lantern-keeper-2    owns every game
+run:   wanderer                    "Continue with Google": approve it on the stand-in's /device page
+ACCOUNTS
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: no display found; starting the launcher inside Xvfb (nothing will be visible)"
