@@ -202,6 +202,14 @@ class LauncherGroup {
     return saved;
   }
 
+  // A screenshot of one step of a flow, kept whether or not the test passes.
+  async screenshot(step) {
+    mkdirSync(ARTIFACTS_DIR, { recursive: true });
+    const file = path.join(ARTIFACTS_DIR, `${slug(this.name)}--${slug(step)}.png`);
+    writeFileSync(file, await this.session.screenshot(10_000));
+    return file;
+  }
+
   async studioRequests() {
     if (!this.studio) return '(no studio)';
     try {

@@ -36,13 +36,14 @@ export async function startStudio({ port = 0, state = null, timeoutMs = 20_000 }
   const origin = `https://localhost:${announcement.port}`;
   const ca = readFileSync(announcement.ca);
 
-  // A control call over HTTPS; answers the parsed JSON body.
-  const control = (method, pathname, body) => new Promise((resolve, reject) => {
+  // A control call over HTTPS (or any call with JSON answers, given its headers); answers the
+  // parsed JSON body.
+  const control = (method, pathname, body, headers = {}) => new Promise((resolve, reject) => {
     const payload = body === undefined ? undefined : JSON.stringify(body);
     const req = request(`${origin}${pathname}`, {
       method,
       ca,
-      headers: payload === undefined ? {} : { 'content-type': 'application/json', 'content-length': Buffer.byteLength(payload) },
+      headers: payload === undefined ? headers : { ...headers, 'content-type': 'application/json', 'content-length': Buffer.byteLength(payload) },
       timeout: 10_000,
     }, (res) => {
       let text = '';

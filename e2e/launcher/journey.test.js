@@ -1,0 +1,161 @@
+// A newcomer's run through the whole launcher against the stand-in studio: one start of the
+// real window, each flow a test that goes on from where the one before it left off, with a
+// screenshot of every step in artifacts/.
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
+import { describe } from 'node:test';
+
+import { useLauncher } from '../lib/harness.js';
+import { waitFor } from '../lib/wait.js';
+
+const APP_ID = 'com.quillmarsh-games.launcher';
+const PLAYER = { login: 'player', password: 'moss-and-tide-1' };
+
+const shown = (session, script, timeoutMs = 15_000) =>
+  waitFor(() => session.executeSync(script), { timeoutMs, what: script });
+
+// Clicks the first element that matches the selector and whose text (or name) is or starts
+// with the given one.
+async function click(session, selector, text, { prefix = false } = {}) {
+  const found = await session.executeSync(
+    `const found = [...document.querySelectorAll(arguments[0])].find((el) => {
+       const text = el.textContent.trim();
+       return (arguments[2] ? text.startsWith(arguments[1]) : text === arguments[1]) || el.getAttribute('aria-label') === arguments[1];
+     });
+     if (!found) return false;
+     found.click();
+     return true;`,
+    [selector, text, prefix],
+  );
+  assert.equal(found, true, `${selector} "${text}"`);
+}
+
+async function goTo(session, item) {
+  await click(session, '.rail .rail-item', item, { prefix: true });
+}
+
+async function openGame(session, title) {
+  await shown(session, `return [...document.querySelectorAll('.page.store .store-catalog button.capsule, .page.library button.capsule')]
+    .some((b) => b.querySelector('.capsule-title')?.textContent === ${JSON.stringify(title)})`);
+  await session.executeSync(`[...document.querySelectorAll('.page button.capsule')]
+    .find((b) => b.querySelector('.capsule-title')?.textContent === arguments[0]).click()`, [title]);
+  await shown(session, `return document.querySelector('.page h1')?.textContent === ${JSON.stringify(title)}`);
+}
+
+const noViolations = (session) => session.executeSync('return window.__QM_CSP_VIOLATIONS__ ?? null');
+
+// The current release of a game and its files' digests, by path, as the studio serves them.
+async function releaseFiles(launcher, gameId) {
+  const manifest = await launcher.studio.control('GET', `/api/games/${gameId}/manifest`, undefined, { authorization: 'Bearer tok' });
+  return { manifest, files: new Map(manifest.files.map((f) => [f.path, f.sha256])) };
+}
+
+function treeDigests(folder, under = '') {
+  const out = new Map();
+  for (const entry of readdirSync(path.join(folder, under), { withFileTypes: true })) {
+    const relative = under ? `${under}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) {
+      if (relative === '.qvx') continue;
+      for (const [p, d] of treeDigests(folder, relative)) out.set(p, d);
+    } else {
+      out.set(relative, createHash('sha256').update(readFileSync(path.join(folder, relative))).digest('hex'));
+    }
+  }
+  return out;
+}
+
+describe('the whole launcher, as a newcomer runs it', () => {
+  const launcher = useLauncher('journey');
+  const installed = () => JSON.parse(readFileSync(path.join(launcher.folders.data, APP_ID, 'installed.json'), 'utf8'));
+  const gamesFolder = () => path.join(launcher.folders.home, 'Quillmarsh Games');
+
+  launcher.test('first run: the splash, then the gate; the player signs in and the store shows every game', async (session) => {
+    // The splash holds the window while the start-up runs; the gate follows it.
+    let sawSplash = false;
+    await waitFor(async () => {
+      const { splash, gate } = await session.executeSync(`return {
+        splash: document.querySelector('.splash-center') !== null,
+        gate: document.querySelector('.app.gate-app > .gate form.auth-form') !== null }`);
+      if (splash && !sawSplash) {
+        sawSplash = true;
+        await launcher.screenshot('01 splash');
+      }
+      return gate;
+    }, { timeoutMs: 20_000, intervalMs: 50, what: 'the sign-in gate' });
+    assert.ok(sawSplash, 'the splash came before the gate');
+    await launcher.screenshot('02 sign-in gate');
+
+    await session.executeSync(`
+      const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+      for (const [id, value] of [['sign-login', arguments[0]], ['sign-password', arguments[1]]]) {
+        const input = document.getElementById(id);
+        setValue.call(input, value);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+      }
+      const keep = [...document.querySelectorAll('.gate input[type=checkbox]')]
+        .find((box) => box.closest('label')?.textContent.includes('Keep me signed in'));
+      if (!keep.checked) keep.click();
+      document.querySelector('.gate form.auth-form').requestSubmit();
+    `, [PLAYER.login, PLAYER.password]);
+    await shown(session, "return document.querySelector('.app:not(.gate-app) main.content') !== null");
+    await goTo(session, 'Store');
+    await shown(session, "return document.querySelectorAll('.page.store .store-catalog button.capsule').length === 4");
+    const store = await session.executeSync(`return [...document.querySelectorAll('.page.store .store-catalog button.capsule')].map((b) => ({
+      title: b.querySelector('.capsule-title').textContent,
+      upcoming: b.classList.contains('upcoming'),
+      drawn: b.querySelector('.capsule-art svg') !== null,
+      picture: b.querySelector('.capsule-art img')?.getAttribute('src') ?? null,
+    })).sort((a, b) => a.title.localeCompare(b.title))`);
+    assert.deepEqual(store.map(({ title, upcoming, drawn }) => ({ title, upcoming, drawn })), [
+      { title: 'Ember Vale', upcoming: false, drawn: true },
+      { title: 'Lanternfall', upcoming: true, drawn: false },
+      { title: 'Moss Harbor', upcoming: false, drawn: true },
+      { title: 'Tidewright', upcoming: false, drawn: true },
+    ]);
+    assert.match(store[1].picture, new RegExp(`^${launcher.studio.origin}/covers/lanternfall`));
+    // The picture really arrived from the website.
+    await shown(session, `const img = [...document.querySelectorAll('.capsule.upcoming .capsule-art img')][0];
+      img.loading = 'eager'; return img.complete && img.naturalWidth > 0`);
+    const kept = await session.executeSync("return JSON.parse(localStorage.getItem('qvx.session.v2') ?? 'null')?.user?.username ?? null");
+    assert.equal(kept, 'player');
+    assert.deepEqual(await noViolations(session), []);
+    await launcher.screenshot('03 store');
+  }, { timeoutMs: 45_000 });
+
+  // Each file answer in small pieces with pauses between them, so that a sync runs long
+  // enough to be seen, paused and resumed.
+  const trickle = (times) => launcher.studio.control('POST', '/__control/fault',
+    { path: '/files/*', method: 'GET', kind: 'trickle', pieceBytes: 16 * 1024, intervalMs: 100, times });
+  const percentShown = (session) => session.executeSync(
+    "return Number(/(\\d+)/.exec(document.querySelector('.install-screen .install-pct')?.textContent ?? '')?.[1] ?? -1)");
+
+  launcher.test('an install runs in the dock and on the downloads page; paused, it resumes with a range request', async (session) => {
+    await trickle(8);
+    await openGame(session, 'Tidewright');
+    await click(session, '.page button.primary', 'Install', { prefix: true });
+    await shown(session, "return document.querySelector('.install-screen.phase-downloading') !== null");
+    await waitFor(async () => (await percentShown(session)) > 0, { timeoutMs: 15_000, what: 'the overlay to show progress' });
+    await launcher.screenshot('04 install overlay downloading');
+    await click(session, '.install-screen .install-hide', '', { prefix: true });
+    await shown(session, "return document.querySelector('.install-screen') === null && document.querySelector('.dock .dock-title')?.textContent.includes('Tidewright')");
+    await launcher.screenshot('05 dock');
+
+    await goTo(session, 'Downloads');
+    await shown(session, "return document.querySelector('.page.downloads .current-download .current-title')?.textContent.includes('Tidewright')");
+    await launcher.screenshot('06 downloads page');
+    await click(session, '.current-download .actions button', 'Pause');
+    await shown(session, "return [...document.querySelectorAll('.page.downloads .dl-row-title')].some((t) => t.textContent === 'Tidewright')");
+    await launcher.screenshot('07 paused');
+    const before = (await launcher.studio.log()).length;
+    await click(session, '.page.downloads .dl-row button', 'Resume');
+    await waitFor(() => installed().tidewright !== undefined, { timeoutMs: 40_000, what: 'Tidewright installed' });
+    const resumed = (await launcher.studio.log()).slice(before).filter((e) => e.path.startsWith('/files/tidewright/'));
+    assert.ok(resumed.some((e) => /^bytes=[1-9]\d*-$/.test(e.headers.range ?? '') && e.status === 206),
+      `a resumed file continues where it stopped: ${JSON.stringify(resumed.map((e) => [e.path, e.headers.range, e.status]))}`);
+    const { files } = await releaseFiles(launcher, 'tidewright');
+    assert.deepEqual(treeDigests(path.join(gamesFolder(), 'tidewright')), files);
+    assert.deepEqual(await noViolations(session), []);
+  }, { timeoutMs: 80_000 });
+});
