@@ -3,12 +3,14 @@
 // screenshot of every step in artifacts/.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync, readlinkSync } from 'node:fs';
 import path from 'node:path';
 import { describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
+import { liveProcesses } from '../lib/procfs.js';
 import { waitFor } from '../lib/wait.js';
+import { isViewable, topLevelWindows } from '../lib/x11.js';
 
 const APP_ID = 'com.quillmarsh-games.launcher';
 const PLAYER = { login: 'player', password: 'moss-and-tide-1' };
@@ -37,6 +39,7 @@ async function goTo(session, item) {
 }
 
 async function openGame(session, title) {
+  await goTo(session, 'Store');
   await shown(session, `return [...document.querySelectorAll('.page.store .store-catalog button.capsule, .page.library button.capsule')]
     .some((b) => b.querySelector('.capsule-title')?.textContent === ${JSON.stringify(title)})`);
   await session.executeSync(`[...document.querySelectorAll('.page button.capsule')]
@@ -158,4 +161,62 @@ describe('the whole launcher, as a newcomer runs it', () => {
     assert.deepEqual(treeDigests(path.join(gamesFolder(), 'tidewright')), files);
     assert.deepEqual(await noViolations(session), []);
   }, { timeoutMs: 80_000 });
+
+  launcher.test('the install overlay follows the sync to "Play now"; the files equal the release', async (session) => {
+    await trickle(4);
+    await openGame(session, 'Moss Harbor');
+    await click(session, '.page button.primary', 'Install', { prefix: true });
+    // Several different figures on the way: the overlay reads the sync's own progress.
+    const seen = new Set();
+    await waitFor(async () => {
+      const percent = await percentShown(session);
+      if (percent >= 0) seen.add(percent);
+      if (seen.size === 3) await launcher.screenshot('08 install overlay');
+      return session.executeSync("return document.querySelector('.install-screen.phase-done') !== null");
+    }, { timeoutMs: 60_000, intervalMs: 200, what: 'the install to finish' });
+    assert.ok([...seen].filter((p) => p > 0 && p < 100).length >= 2, `percentages seen: ${[...seen]}`);
+    assert.equal(await session.executeSync("return document.querySelector('.install-screen .button.play')?.textContent.trim()"), 'Play now');
+    await launcher.screenshot('09 play now');
+
+    const { manifest, files } = await releaseFiles(launcher, 'moss-harbor');
+    const folder = path.join(gamesFolder(), 'moss-harbor');
+    assert.deepEqual(treeDigests(folder), files);
+    assert.deepEqual([installed()['moss-harbor']?.version, installed()['moss-harbor']?.installPath], [manifest.version, folder]);
+    assert.deepEqual(await noViolations(session), []);
+  }, { timeoutMs: 80_000 });
+
+  launcher.test('"Play now" starts the game with its ticket in its folder, and its window is on the display', async (session) => {
+    const home = `HOME=${launcher.folders.home}`;
+    const games = () => liveProcesses().filter(({ pid }) => {
+      try {
+        return readlinkSync(`/proc/${pid}/exe`) === '/usr/bin/xmessage'
+          && readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').includes(home);
+      } catch {
+        return false;
+      }
+    }).map(({ pid }) => pid);
+    await click(session, '.install-screen .button.play', 'Play now');
+    const [pid] = await waitFor(() => { const found = games(); return found.length === 1 && found; },
+      { timeoutMs: 15_000, what: 'the game to run' });
+    try {
+      const environment = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0');
+      const ticket = environment.find((v) => v.startsWith('QUILLMARSH_TICKET='))?.slice('QUILLMARSH_TICKET='.length);
+      assert.match(ticket ?? '', /^qt1\.[\w-]+\.[\w-]+$/);
+      // It runs in the folder that holds its start file.
+      assert.equal(readlinkSync(`/proc/${pid}/cwd`), path.join(gamesFolder(), 'moss-harbor', 'bin'));
+      const launches = (await launcher.studio.log()).filter((e) => e.method === 'POST' && e.path === '/api/games/moss-harbor/launch');
+      assert.deepEqual(launches.map((e) => e.status), [200]);
+      await waitFor(async () => {
+        for (const window of await topLevelWindows(launcher.display)) {
+          if (window.name === 'Moss Harbor' && await isViewable(launcher.display, window.id)) return true;
+        }
+        return false;
+      }, { timeoutMs: 15_000, what: 'the game\'s window' });
+      await launcher.screenshot('10 playing');
+    } finally {
+      process.kill(pid, 'SIGTERM');
+    }
+    await waitFor(() => games().length === 0, { timeoutMs: 10_000, what: 'the game to end' });
+    assert.deepEqual(await noViolations(session), []);
+  });
 });
