@@ -3,9 +3,10 @@
 // screenshot of every step in artifacts/.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { readFileSync, readdirSync, readlinkSync } from 'node:fs';
+import { chmodSync, existsSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { describe } from 'node:test';
+import { after, describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
 import { liveProcesses } from '../lib/procfs.js';
@@ -13,6 +14,14 @@ import { waitFor } from '../lib/wait.js';
 import { isViewable, topLevelWindows } from '../lib/x11.js';
 
 const APP_ID = 'com.quillmarsh-games.launcher';
+
+// The system's opener, as the launcher finds it on PATH: it notes each address it is given.
+const opener = mkdtempSync(path.join(tmpdir(), 'qm-e2e-opener-'));
+const opened = path.join(opener, 'opened.txt');
+writeFileSync(path.join(opener, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$@" >> '${opened}'\n`);
+chmodSync(path.join(opener, 'xdg-open'), 0o755);
+process.env.PATH = `${opener}:${process.env.PATH}`;
+after(() => rmSync(opener, { recursive: true, force: true }));
 const PLAYER = { login: 'player', password: 'moss-and-tide-1' };
 
 const shown = (session, script, timeoutMs = 15_000) =>
@@ -36,6 +45,21 @@ async function click(session, selector, text, { prefix = false } = {}) {
 
 async function goTo(session, item) {
   await click(session, '.rail .rail-item', item, { prefix: true });
+}
+
+async function openLibraryGame(session, title) {
+  await goTo(session, 'Library');
+  await shown(session, `return [...document.querySelectorAll('.page.library-home button.capsule .capsule-title')]
+    .some((t) => t.textContent === ${JSON.stringify(title)})`);
+  await session.executeSync(`[...document.querySelectorAll('.page.library-home button.capsule')]
+    .find((b) => b.querySelector('.capsule-title')?.textContent === arguments[0]).click()`, [title]);
+  await shown(session, "return document.querySelector('.manage button[aria-haspopup=\"menu\"]') !== null");
+}
+
+async function manage(session, item) {
+  await click(session, '.manage button[aria-haspopup="menu"]', 'Manage');
+  await shown(session, "return document.querySelector('.manage [role=\"menuitem\"]') !== null");
+  await click(session, '.manage [role="menuitem"]', item);
 }
 
 async function openGame(session, title) {
@@ -217,6 +241,81 @@ describe('the whole launcher, as a newcomer runs it', () => {
       process.kill(pid, 'SIGTERM');
     }
     await waitFor(() => games().length === 0, { timeoutMs: 10_000, what: 'the game to end' });
+    assert.deepEqual(await noViolations(session), []);
+  });
+
+  launcher.test('a damaged file is mended by "Repair files"', async (session) => {
+    const folder = path.join(gamesFolder(), 'moss-harbor');
+    const damaged = path.join(folder, 'data', 'world.pak');
+    const bytes = readFileSync(damaged);
+    bytes[1000] ^= 0xff;
+    writeFileSync(damaged, bytes);
+    await trickle(1);
+    await openLibraryGame(session, 'Moss Harbor');
+    await manage(session, 'Repair files');
+    await shown(session, "return document.querySelector('.install-screen h2')?.textContent === 'Repairing Moss Harbor'");
+    await launcher.screenshot('11 repairing');
+    await shown(session, "return document.querySelector('.install-screen.phase-done') !== null", 40_000);
+    await launcher.screenshot('12 repaired');
+    assert.deepEqual(treeDigests(folder), (await releaseFiles(launcher, 'moss-harbor')).files);
+    await click(session, '.install-screen .button.ghost', 'Back', { prefix: true });
+    await shown(session, "return document.querySelector('.install-screen') === null");
+  }, { timeoutMs: 60_000 });
+
+  launcher.test('uninstalling from the manage menu removes the folder; the game reads "not installed"', async (session) => {
+    await openLibraryGame(session, 'Moss Harbor');
+    await manage(session, 'Uninstall');
+    await shown(session, "return [...document.querySelectorAll('.manage [role=\"menuitem\"]')].some((i) => i.textContent.trim() === 'Yes, uninstall Moss Harbor')");
+    await launcher.screenshot('13 uninstall asked');
+    await click(session, '.manage [role="menuitem"]', 'Yes, uninstall Moss Harbor');
+    await waitFor(() => !existsSync(path.join(gamesFolder(), 'moss-harbor')) && installed()['moss-harbor'] === undefined,
+      { timeoutMs: 15_000, what: 'the game to be gone' });
+    await goTo(session, 'Library');
+    await click(session, '.page.library-home .chip', 'Not installed', { prefix: true });
+    await shown(session, `return [...document.querySelectorAll('.page.library-home button.capsule .capsule-title')]
+      .map((t) => t.textContent).includes('Moss Harbor')`);
+    assert.deepEqual(installed().tidewright?.gameId, 'tidewright', 'the other game stays');
+    await launcher.screenshot('14 not installed');
+  });
+
+  launcher.test('Ember Vale, not owned, offers "Buy" at its price and hands the checkout to the opener', async (session) => {
+    await openGame(session, 'Ember Vale');
+    const action = await session.executeSync(`const b = document.querySelector('.page button.primary');
+      return { label: b.querySelector('.button-label')?.textContent, note: b.querySelector('.button-note')?.textContent ?? '' }`);
+    assert.equal(action.label, 'Buy');
+    assert.match(action.note, /1,499/);
+    await launcher.screenshot('15 buy');
+    await click(session, '.page button.primary', 'Buy', { prefix: true });
+    const lines = await waitFor(() => existsSync(opened) && readFileSync(opened, 'utf8').trim().split('\n'),
+      { timeoutMs: 10_000, what: 'the opener to be called' });
+    assert.equal(lines.length, 1);
+    const address = new URL(lines[0]);
+    assert.deepEqual([address.origin, address.pathname, address.searchParams.get('game')],
+      [launcher.studio.origin, '/checkout.html', 'ember-vale']);
+  });
+
+  launcher.test('after a restart the player is still signed in and the game still installed', async () => {
+    await launcher.endSession();
+    const session = await launcher.startSession();
+    await shown(session, "return document.querySelector('.app:not(.gate-app) main.content') !== null && !document.querySelector('.splash')", 20_000);
+    assert.equal(await session.executeSync("return document.querySelector('header.titlebar .title-user .title-name')?.textContent"), 'Demo Player');
+    await openLibraryGame(session, 'Tidewright');
+    assert.equal(await session.executeSync("return document.querySelector('.page button.primary .button-label')?.textContent"), 'Play');
+    await launcher.screenshot('16 after restart');
+    assert.deepEqual(await noViolations(session), []);
+  }, { timeoutMs: 60_000 });
+
+  launcher.test('signing out from the profile page returns to the gate and ends the session at the studio', async (session) => {
+    const before = (await launcher.studio.control('GET', '/__control/accounts')).sessions;
+    await session.executeSync("document.querySelector('header.titlebar .title-user').click()");
+    await shown(session, "return document.querySelector('.profile-actions') !== null");
+    await launcher.screenshot('17 profile');
+    await click(session, '.profile-actions button', 'Sign out');
+    await shown(session, "return document.querySelector('.app.gate-app > .gate form.auth-form') !== null");
+    await launcher.screenshot('18 signed out');
+    assert.equal(await session.executeSync("return localStorage.getItem('qvx.session.v2')"), null);
+    await waitFor(async () => (await launcher.studio.control('GET', '/__control/accounts')).sessions === before - 1,
+      { timeoutMs: 10_000, what: 'the studio to end the session' });
     assert.deepEqual(await noViolations(session), []);
   });
 });
