@@ -10,6 +10,7 @@ import { after, describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
 import { liveProcesses } from '../lib/procfs.js';
+import { copiedState, startStudio } from '../lib/studio.js';
 import { waitFor } from '../lib/wait.js';
 import { isViewable, topLevelWindows } from '../lib/x11.js';
 
@@ -21,7 +22,14 @@ const opened = path.join(opener, 'opened.txt');
 writeFileSync(path.join(opener, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$@" >> '${opened}'\n`);
 chmodSync(path.join(opener, 'xdg-open'), 0o755);
 process.env.PATH = `${opener}:${process.env.PATH}`;
-after(() => rmSync(opener, { recursive: true, force: true }));
+// The studio keeps its sessions in a state folder of this file's own, so that a studio
+// stopped and started again still knows the player.
+const studioState = copiedState();
+const studioOptions = { state: studioState, args: ['--keep-sessions'] };
+after(() => {
+  rmSync(opener, { recursive: true, force: true });
+  rmSync(studioState, { recursive: true, force: true });
+});
 const PLAYER = { login: 'player', password: 'moss-and-tide-1' };
 
 const shown = (session, script, timeoutMs = 15_000) =>
@@ -94,7 +102,7 @@ function treeDigests(folder, under = '') {
 }
 
 describe('the whole launcher, as a newcomer runs it', () => {
-  const launcher = useLauncher('journey');
+  const launcher = useLauncher('journey', { studio: studioOptions });
   const installed = () => JSON.parse(readFileSync(path.join(launcher.folders.data, APP_ID, 'installed.json'), 'utf8'));
   const gamesFolder = () => path.join(launcher.folders.home, 'Quillmarsh Games');
 
@@ -294,6 +302,25 @@ describe('the whole launcher, as a newcomer runs it', () => {
       [launcher.studio.origin, '/checkout.html', 'ember-vale']);
   });
 
+  launcher.test('with the studio gone the store says it is offline; with it back, "Try again" recovers', async () => {
+    const { port } = launcher.studio;
+    await launcher.studio.stop();
+    await launcher.endSession();
+    let session = await launcher.startSession();
+    await shown(session, "return document.querySelector('.app:not(.gate-app) .rail') !== null && !document.querySelector('.splash')", 20_000);
+    await goTo(session, 'Store');
+    await shown(session, "return document.querySelector('.page.store-state')?.textContent.includes('Check your internet connection') === true", 20_000);
+    await launcher.screenshot('16 offline');
+
+    launcher.studio = await startStudio({ ...studioOptions, port });
+    await click(session, '.page.store-state button', 'Try again');
+    await shown(session, "return document.querySelectorAll('.page.store .store-catalog button.capsule').length === 4");
+    session = launcher.session;
+    assert.equal(await session.executeSync("return document.querySelector('header.titlebar .title-user .title-name')?.textContent"), 'Demo Player');
+    await launcher.screenshot('17 back online');
+    assert.deepEqual(await noViolations(session), []);
+  }, { timeoutMs: 60_000 });
+
   launcher.test('after a restart the player is still signed in and the game still installed', async () => {
     await launcher.endSession();
     const session = await launcher.startSession();
@@ -301,7 +328,7 @@ describe('the whole launcher, as a newcomer runs it', () => {
     assert.equal(await session.executeSync("return document.querySelector('header.titlebar .title-user .title-name')?.textContent"), 'Demo Player');
     await openLibraryGame(session, 'Tidewright');
     assert.equal(await session.executeSync("return document.querySelector('.page button.primary .button-label')?.textContent"), 'Play');
-    await launcher.screenshot('16 after restart');
+    await launcher.screenshot('18 after restart');
     assert.deepEqual(await noViolations(session), []);
   }, { timeoutMs: 60_000 });
 
@@ -309,10 +336,10 @@ describe('the whole launcher, as a newcomer runs it', () => {
     const before = (await launcher.studio.control('GET', '/__control/accounts')).sessions;
     await session.executeSync("document.querySelector('header.titlebar .title-user').click()");
     await shown(session, "return document.querySelector('.profile-actions') !== null");
-    await launcher.screenshot('17 profile');
+    await launcher.screenshot('19 profile');
     await click(session, '.profile-actions button', 'Sign out');
     await shown(session, "return document.querySelector('.app.gate-app > .gate form.auth-form') !== null");
-    await launcher.screenshot('18 signed out');
+    await launcher.screenshot('20 signed out');
     assert.equal(await session.executeSync("return localStorage.getItem('qvx.session.v2')"), null);
     await waitFor(async () => (await launcher.studio.control('GET', '/__control/accounts')).sessions === before - 1,
       { timeoutMs: 10_000, what: 'the studio to end the session' });

@@ -68,8 +68,9 @@ export function launcherEnvironment(display, folders) {
 }
 
 class LauncherGroup {
-  constructor(name) {
+  constructor(name, studioOptions = {}) {
     this.name = name;
+    this.studioOptions = studioOptions;
     this.session = null;
     this.xvfb = null;
     this.driver = null;
@@ -96,7 +97,7 @@ class LauncherGroup {
     }
     // The page's own requests go to the studio too: the launcher's web view trusts the
     // studio's one certificate for localhost by itself, as in `make run`.
-    this.studio = await startStudio();
+    this.studio = await startStudio(this.studioOptions);
     this.env = { ...launcherEnvironment(this.display, this.folders), ...launcherAddresses(this.studio) };
     this.driver = await startDriver({ env: this.env });
     await this.startSession();
@@ -257,8 +258,9 @@ class LauncherGroup {
 }
 
 // Registers the group's set-up and tear-down with the enclosing describe().
-export function useLauncher(name) {
-  const group = new LauncherGroup(name);
+// `studio` goes to startStudio (lib/studio.js) as its options.
+export function useLauncher(name, { studio = {} } = {}) {
+  const group = new LauncherGroup(name, studio);
   before(async () => {
     try {
       await withDeadline(group.setUp(), SETUP_MS, `setting up group "${name}"`);
