@@ -302,6 +302,31 @@ describe('the whole launcher, as a newcomer runs it', () => {
       [launcher.studio.origin, '/checkout.html', 'ember-vale']);
   });
 
+  // WebKit's clock cannot be moved, so this flow runs well after the first load: the window's
+  // focus refreshes a list older than 30 s.
+  launcher.test('a release published at the studio arrives with a focus refresh, is toasted and installed on its own', async (session) => {
+    const manifest = await launcher.studio.control('POST', '/__control/releases', {
+      gameId: 'tidewright', version: '2.1.0', notes: 'Fog banks.',
+      files: [
+        { path: 'bin/tidewright', keep: true },
+        { path: 'data/world.pak', size: 1024 * 1024, seed: 21 },
+        { path: 'data/music.pak', keep: true },
+        { path: 'readme.txt', text: 'Tidewright 2.1.0\n' },
+      ],
+    });
+    const toast = 'Tidewright 2.1.0 is out. Updating now.';
+    await waitFor(async () => {
+      const text = await session.executeSync(`window.dispatchEvent(new FocusEvent('focus'));
+        return document.querySelector('.toast')?.textContent ?? ''`);
+      if (text.includes(toast)) await launcher.screenshot('16 new version toasted');
+      return text.includes(toast);
+    }, { timeoutMs: 40_000, intervalMs: 100, what: 'the new version\'s toast' });
+    await waitFor(() => installed().tidewright?.version === '2.1.0', { timeoutMs: 40_000, what: 'the update to be installed' });
+    assert.deepEqual(treeDigests(path.join(gamesFolder(), 'tidewright')), new Map(manifest.files.map((f) => [f.path, f.sha256])));
+    await launcher.screenshot('17 updated');
+    assert.deepEqual(await noViolations(session), []);
+  }, { timeoutMs: 90_000 });
+
   launcher.test('with the studio gone the store says it is offline; with it back, "Try again" recovers', async () => {
     const { port } = launcher.studio;
     await launcher.studio.stop();
@@ -310,14 +335,14 @@ describe('the whole launcher, as a newcomer runs it', () => {
     await shown(session, "return document.querySelector('.app:not(.gate-app) .rail') !== null && !document.querySelector('.splash')", 20_000);
     await goTo(session, 'Store');
     await shown(session, "return document.querySelector('.page.store-state')?.textContent.includes('Check your internet connection') === true", 20_000);
-    await launcher.screenshot('16 offline');
+    await launcher.screenshot('18 offline');
 
     launcher.studio = await startStudio({ ...studioOptions, port });
     await click(session, '.page.store-state button', 'Try again');
     await shown(session, "return document.querySelectorAll('.page.store .store-catalog button.capsule').length === 4");
     session = launcher.session;
     assert.equal(await session.executeSync("return document.querySelector('header.titlebar .title-user .title-name')?.textContent"), 'Demo Player');
-    await launcher.screenshot('17 back online');
+    await launcher.screenshot('19 back online');
     assert.deepEqual(await noViolations(session), []);
   }, { timeoutMs: 60_000 });
 
@@ -328,7 +353,7 @@ describe('the whole launcher, as a newcomer runs it', () => {
     assert.equal(await session.executeSync("return document.querySelector('header.titlebar .title-user .title-name')?.textContent"), 'Demo Player');
     await openLibraryGame(session, 'Tidewright');
     assert.equal(await session.executeSync("return document.querySelector('.page button.primary .button-label')?.textContent"), 'Play');
-    await launcher.screenshot('18 after restart');
+    await launcher.screenshot('20 after restart');
     assert.deepEqual(await noViolations(session), []);
   }, { timeoutMs: 60_000 });
 
@@ -336,10 +361,10 @@ describe('the whole launcher, as a newcomer runs it', () => {
     const before = (await launcher.studio.control('GET', '/__control/accounts')).sessions;
     await session.executeSync("document.querySelector('header.titlebar .title-user').click()");
     await shown(session, "return document.querySelector('.profile-actions') !== null");
-    await launcher.screenshot('19 profile');
+    await launcher.screenshot('21 profile');
     await click(session, '.profile-actions button', 'Sign out');
     await shown(session, "return document.querySelector('.app.gate-app > .gate form.auth-form') !== null");
-    await launcher.screenshot('20 signed out');
+    await launcher.screenshot('22 signed out');
     assert.equal(await session.executeSync("return localStorage.getItem('qvx.session.v2')"), null);
     await waitFor(async () => (await launcher.studio.control('GET', '/__control/accounts')).sessions === before - 1,
       { timeoutMs: 10_000, what: 'the studio to end the session' });
