@@ -8,7 +8,7 @@
 //                    to the repository root)
 //   QM_E2E_DISPLAY   use this X display instead of starting a private Xvfb
 //   QM_E2E_ARTIFACTS where failures leave their screenshots and output (default e2e/artifacts)
-import { accessSync, constants, mkdirSync, realpathSync, writeFileSync } from 'node:fs';
+import { accessSync, chmodSync, constants, copyFileSync, mkdirSync, realpathSync, writeFileSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -68,9 +68,10 @@ export function launcherEnvironment(display, folders) {
 }
 
 class LauncherGroup {
-  constructor(name, studioOptions = {}) {
+  constructor(name, studioOptions = {}, copyExecutable = false) {
     this.name = name;
     this.studioOptions = studioOptions;
+    this.copyExecutable = copyExecutable;
     this.session = null;
     this.xvfb = null;
     this.driver = null;
@@ -84,9 +85,15 @@ class LauncherGroup {
     this.executable = launcherExecutable();
     const root = await mkdtemp(path.join(tmpdir(), `qm-e2e-${slug(this.name)}-`));
     this.folders = { root };
-    for (const name of ['home', 'data', 'cache', 'config', 'runtime']) {
+    for (const name of ['home', 'data', 'cache', 'config', 'runtime', ...(this.copyExecutable ? ['bin'] : [])]) {
       this.folders[name] = path.join(root, name);
       mkdirSync(this.folders[name], { mode: 0o700 });
+    }
+    if (this.copyExecutable) {
+      const copy = path.join(this.folders.bin, path.basename(this.executable));
+      copyFileSync(this.executable, copy);
+      chmodSync(copy, 0o755);
+      this.executable = copy;
     }
     if (process.env.QM_E2E_DISPLAY) {
       this.display = process.env.QM_E2E_DISPLAY;
@@ -258,9 +265,10 @@ class LauncherGroup {
 }
 
 // Registers the group's set-up and tear-down with the enclosing describe().
-// `studio` goes to startStudio (lib/studio.js) as its options.
-export function useLauncher(name, { studio = {} } = {}) {
-  const group = new LauncherGroup(name, studio);
+// `studio` goes to startStudio (lib/studio.js) as its options. With `copyExecutable` the group
+// runs a copy of the executable in its own folder (`launcher.executable`), which it may replace.
+export function useLauncher(name, { studio = {}, copyExecutable = false } = {}) {
+  const group = new LauncherGroup(name, studio, copyExecutable);
   before(async () => {
     try {
       await withDeadline(group.setUp(), SETUP_MS, `setting up group "${name}"`);
