@@ -72,9 +72,9 @@ async function manage(session, item) {
 
 async function openGame(session, title) {
   await goTo(session, 'Store');
-  await shown(session, `return [...document.querySelectorAll('.page.store .store-catalog button.capsule, .page.library button.capsule')]
+  await shown(session, `return [...document.querySelectorAll('.page.store .store-catalog button.capsule')]
     .some((b) => b.querySelector('.capsule-title')?.textContent === ${JSON.stringify(title)})`);
-  await session.executeSync(`[...document.querySelectorAll('.page button.capsule')]
+  await session.executeSync(`[...document.querySelectorAll('.page.store .store-catalog button.capsule')]
     .find((b) => b.querySelector('.capsule-title')?.textContent === arguments[0]).click()`, [title]);
   await shown(session, `return document.querySelector('.page h1')?.textContent === ${JSON.stringify(title)}`);
 }

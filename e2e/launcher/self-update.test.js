@@ -90,6 +90,7 @@ describe('the launcher updating itself', () => {
     await launcher.endSession();
     const updated = await launcher.startSession();
     assert.equal(await updated.call(() => window.__QUILLMARSH_IPC__.invoke('app:version')), NEXT_VERSION);
+    assert.deepEqual(await updated.executeSync('return window.__QM_CSP_VIOLATIONS__ ?? null'), []);
     await launcher.screenshot('02 updated');
   }, { timeoutMs: 120_000 });
 });
