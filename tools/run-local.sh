@@ -6,7 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$1
 
 studio_log=$(mktemp)
-node "$top/tools/studio/server.mjs" >"$studio_log" 2>&1 &
+node "$top/tools/studio/server.mjs" --keep-sessions >"$studio_log" 2>&1 &
 studio=$!
 trap 'kill "$studio" 2>/dev/null || true; wait "$studio" 2>/dev/null || true; rm -f "$studio_log"' EXIT
 for _ in $(seq 100); do
@@ -15,6 +15,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 echo "run: stand-in studio: $(head -n 1 "$studio_log")"
+cat <<'ACCOUNTS'
+run: demo accounts of the stand-in studio:
+run:   player / moss-and-tide-1    owns Moss Harbor and Tidewright
+run:   admin / lantern-keeper-2    owns every game
+run:   wanderer                    "Continue with Google": approve it on the stand-in's /device page
+ACCOUNTS
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: no display found; starting the launcher inside Xvfb (nothing will be visible)"

@@ -8,7 +8,7 @@
 //                    to the repository root)
 //   QM_E2E_DISPLAY   use this X display instead of starting a private Xvfb
 //   QM_E2E_ARTIFACTS where failures leave their screenshots and output (default e2e/artifacts)
-import { accessSync, constants, mkdirSync, realpathSync, writeFileSync } from 'node:fs';
+import { accessSync, chmodSync, constants, copyFileSync, mkdirSync, realpathSync, writeFileSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -68,8 +68,10 @@ export function launcherEnvironment(display, folders) {
 }
 
 class LauncherGroup {
-  constructor(name) {
+  constructor(name, studioOptions = {}, copyExecutable = false) {
     this.name = name;
+    this.studioOptions = studioOptions;
+    this.copyExecutable = copyExecutable;
     this.session = null;
     this.xvfb = null;
     this.driver = null;
@@ -83,9 +85,15 @@ class LauncherGroup {
     this.executable = launcherExecutable();
     const root = await mkdtemp(path.join(tmpdir(), `qm-e2e-${slug(this.name)}-`));
     this.folders = { root };
-    for (const name of ['home', 'data', 'cache', 'config', 'runtime']) {
+    for (const name of ['home', 'data', 'cache', 'config', 'runtime', ...(this.copyExecutable ? ['bin'] : [])]) {
       this.folders[name] = path.join(root, name);
       mkdirSync(this.folders[name], { mode: 0o700 });
+    }
+    if (this.copyExecutable) {
+      const copy = path.join(this.folders.bin, path.basename(this.executable));
+      copyFileSync(this.executable, copy);
+      chmodSync(copy, 0o755);
+      this.executable = copy;
     }
     if (process.env.QM_E2E_DISPLAY) {
       this.display = process.env.QM_E2E_DISPLAY;
@@ -96,7 +104,7 @@ class LauncherGroup {
     }
     // The page's own requests go to the studio too: the launcher's web view trusts the
     // studio's one certificate for localhost by itself, as in `make run`.
-    this.studio = await startStudio();
+    this.studio = await startStudio(this.studioOptions);
     this.env = { ...launcherEnvironment(this.display, this.folders), ...launcherAddresses(this.studio) };
     this.driver = await startDriver({ env: this.env });
     await this.startSession();
@@ -202,6 +210,14 @@ class LauncherGroup {
     return saved;
   }
 
+  // A screenshot of one step of a flow, kept whether or not the test passes.
+  async screenshot(step) {
+    mkdirSync(ARTIFACTS_DIR, { recursive: true });
+    const file = path.join(ARTIFACTS_DIR, `${slug(this.name)}--${slug(step)}.png`);
+    writeFileSync(file, await this.session.screenshot(10_000));
+    return file;
+  }
+
   async studioRequests() {
     if (!this.studio) return '(no studio)';
     try {
@@ -249,8 +265,10 @@ class LauncherGroup {
 }
 
 // Registers the group's set-up and tear-down with the enclosing describe().
-export function useLauncher(name) {
-  const group = new LauncherGroup(name);
+// `studio` goes to startStudio (lib/studio.js) as its options. With `copyExecutable` the group
+// runs a copy of the executable in its own folder (`launcher.executable`), which it may replace.
+export function useLauncher(name, { studio = {}, copyExecutable = false } = {}) {
+  const group = new LauncherGroup(name, studio, copyExecutable);
   before(async () => {
     try {
       await withDeadline(group.setUp(), SETUP_MS, `setting up group "${name}"`);

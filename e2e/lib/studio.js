@@ -2,7 +2,8 @@
 // and server certificate are the repository's (tools/studio/.state), which the automation build
 // trusts (its native client the authority, its web view the certificate), so the launcher
 // pointed at it by `launcherAddresses` talks to it as to the real studio, page and all.
-import { readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { request } from 'node:https';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
@@ -15,11 +16,23 @@ const REPO_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..
 const STUDIO_SERVER = path.join(REPO_ROOT, 'tools', 'studio', 'server.mjs');
 
 // `port` 0 picks a free port; a fixed one fails when it is taken. `state` names another state
-// folder than the repository's, for a studio whose certificate the launcher does not know.
-export async function startStudio({ port = 0, state = null, timeoutMs = 20_000 } = {}) {
+// folder than the repository's, for a studio whose certificate the launcher does not know
+// (unless it holds copies of the repository's); `args` are more of the server's options.
+// A state folder of its own holding copies of the repository's authority and certificate:
+// the launcher trusts a studio on it, and what the studio keeps there (sessions) is this
+// group's alone.
+export function copiedState() {
+  const state = mkdtempSync(path.join(tmpdir(), 'qm-e2e-studio-state-'));
+  for (const part of ['authority', 'server']) {
+    cpSync(path.join(REPO_ROOT, 'tools', 'studio', '.state', part), path.join(state, part), { recursive: true });
+  }
+  return state;
+}
+
+export async function startStudio({ port = 0, state = null, args = [], timeoutMs = 20_000 } = {}) {
   const stateArgs = state === null ? [] : ['--state', state];
   const handle = startChild(process.execPath,
-    [STUDIO_SERVER, '--port', String(port), '--http-port', '0', ...stateArgs], { env: process.env });
+    [STUDIO_SERVER, '--port', String(port), '--http-port', '0', ...stateArgs, ...args], { env: process.env });
   const announced = new Promise((resolve, reject) => {
     createInterface({ input: handle.child.stdout }).once('line', resolve);
     handle.exited.then(({ code, signal }) =>
@@ -36,13 +49,14 @@ export async function startStudio({ port = 0, state = null, timeoutMs = 20_000 }
   const origin = `https://localhost:${announcement.port}`;
   const ca = readFileSync(announcement.ca);
 
-  // A control call over HTTPS; answers the parsed JSON body.
-  const control = (method, pathname, body) => new Promise((resolve, reject) => {
+  // A control call over HTTPS (or any call with JSON answers, given its headers); answers the
+  // parsed JSON body.
+  const control = (method, pathname, body, headers = {}) => new Promise((resolve, reject) => {
     const payload = body === undefined ? undefined : JSON.stringify(body);
     const req = request(`${origin}${pathname}`, {
       method,
       ca,
-      headers: payload === undefined ? {} : { 'content-type': 'application/json', 'content-length': Buffer.byteLength(payload) },
+      headers: payload === undefined ? headers : { ...headers, 'content-type': 'application/json', 'content-length': Buffer.byteLength(payload) },
       timeout: 10_000,
     }, (res) => {
       let text = '';

@@ -23,6 +23,9 @@ certificate       make sure the authority and the server certificate exist and p
   --state DIR     where the authority and server certificate are kept (default ${defaultStateDir})
   --cors-origin O also let the page origin O call the API (repeatable; quillmarsh://localhost
                   always may)
+  --keep-sessions keep the demo accounts' sessions in the state folder, so that a launcher that
+                  stayed signed in is still signed in when the studio starts again (for local
+                  runs: tests share the state folder, so by default sessions live in memory)
   --verbose       print each request to standard error
 `;
 
@@ -48,6 +51,7 @@ export function parseOptions(argv) {
     proxyPort: null,
     state: defaultStateDir,
     verbose: false,
+    keepSessions: false,
     corsOrigins: [],
     help: false,
   };
@@ -71,6 +75,7 @@ export function parseOptions(argv) {
         options.corsOrigins.push(origin);
         break;
       }
+      case '--keep-sessions': options.keepSessions = true; break;
       case '--verbose': options.verbose = true; break;
       case '--help': case '-h': options.help = true; break;
       default: throw new UsageError(`unknown argument ${JSON.stringify(flag)}\n\n${usage}`);

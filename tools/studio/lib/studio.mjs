@@ -2,6 +2,8 @@
 // listener and CONNECT proxy, and a clean stop.
 import http from 'node:http';
 import https from 'node:https';
+import path from 'node:path';
+import { keepSessionsIn } from '../routes/account-store.mjs';
 import { modules } from '../routes/index.mjs';
 import { createHandler } from './app.mjs';
 import { ensureServerCertificate } from './authority.mjs';
@@ -27,6 +29,7 @@ function track(server, sockets) {
 
 export async function startStudio(options) {
   const tls = await ensureServerCertificate(options.state);
+  if (options.keepSessions) keepSessionsIn(path.join(options.state, 'sessions.json'));
   const sockets = new Set();
   const studio = {
     log: new RequestLog(),

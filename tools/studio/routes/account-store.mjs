@@ -1,7 +1,10 @@
 // The account service's memory: accounts (demo ones and those registered since), sessions
 // issued as random tokens, and the password-reset requests. Everything but the demo
-// accounts is forgotten on reset.
-import { randomBytes } from 'node:crypto';
+// accounts is forgotten on reset. Sessions may also be kept in a file, so that a local run
+// started again still knows the launcher's stored session.
+import { createHash, randomBytes } from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
 import { hashPasswordSync } from '../lib/passwords.mjs';
 import { demoAccounts, demoPasswords } from './demo-accounts.mjs';
 
@@ -12,6 +15,34 @@ let accounts = [];
 let sessions = new Map();
 let resetRequests = [];
 let nextId = 2001;
+let sessionsFile = null;
+
+// Sessions are looked up by a digest of the token, so the kept file holds no usable token.
+const digest = (token) => createHash('sha256').update(token).digest('hex');
+
+function saveSessions() {
+  if (!sessionsFile) return;
+  const temp = `${sessionsFile}.${process.pid}.tmp`;
+  fs.writeFileSync(temp, `${JSON.stringify(Object.fromEntries(sessions))}\n`, { mode: 0o600 });
+  fs.renameSync(temp, sessionsFile);
+}
+
+// From now on sessions of the demo accounts live in `file` too; those it already holds are
+// open again. A file that is missing or unreadable starts empty.
+export function keepSessionsIn(file) {
+  sessionsFile = file;
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  let kept = {};
+  try {
+    kept = JSON.parse(fs.readFileSync(file, 'utf8'));
+  } catch {
+    kept = {};
+  }
+  for (const [key, id] of Object.entries(kept && typeof kept === 'object' ? kept : {})) {
+    if (/^[0-9a-f]{64}$/.test(key) && accounts.some((a) => a.id === id)) sessions.set(key, id);
+  }
+  saveSessions();
+}
 
 export function reset() {
   accounts = demoAccounts.map((a) => ({
@@ -21,6 +52,7 @@ export function reset() {
   sessions = new Map();
   resetRequests = [];
   nextId = 2001;
+  saveSessions();
 }
 reset();
 
@@ -64,17 +96,20 @@ export function addAccount({ username, email, displayName, password }) {
 
 export function openSession(account) {
   const token = randomBytes(32).toString('base64url');
-  sessions.set(token, account.id);
+  sessions.set(digest(token), account.id);
+  saveSessions();
   return token;
 }
 
 export function sessionAccount(token) {
-  const id = token ? sessions.get(token) : undefined;
+  const id = token ? sessions.get(digest(token)) : undefined;
   return id === undefined ? null : accounts.find((a) => a.id === id) ?? null;
 }
 
 export function closeSession(token) {
-  return sessions.delete(token);
+  const closed = sessions.delete(digest(token));
+  if (closed) saveSessions();
+  return closed;
 }
 
 export function recordResetRequest(email) {

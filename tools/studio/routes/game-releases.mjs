@@ -6,8 +6,8 @@
 //                                       required; 403 not_owned for a game the token does not own)
 //   POST /__control/releases            {gameId, version, executable?, totalSize?, notes?,
 //                                       publishedAt?, files: [{path, text | base64 | size
-//                                       (+ seed)}]}: adds a release and makes it the game's
-//                                       current one; answers its manifest
+//                                       (+ seed) | keep}]}: adds a release and makes it the
+//                                       game's current one; answers its manifest
 import { createHash } from 'node:crypto';
 
 import { demoGames } from './demo-games.mjs';
@@ -30,11 +30,18 @@ function badRequest(message) {
   return Object.assign(new Error(message), { status: 400 });
 }
 
-function contentOf(file) {
+// `keep: true` takes the current release's bytes of that path, so that a release can be
+// published by hand without pasting the start program.
+function contentOf(file, current) {
+  if (file.keep === true) {
+    const kept = current?.contents.get(file.path);
+    if (!kept) throw badRequest(`file ${file.path}: the current release has no such file to keep`);
+    return kept;
+  }
   if (typeof file.text === 'string') return Buffer.from(file.text, 'utf8');
   if (typeof file.base64 === 'string') return Buffer.from(file.base64, 'base64');
   if (Number.isInteger(file.size) && file.size >= 0) return filler(file.size, file.seed ?? 1);
-  throw badRequest(`file ${file.path}: give text, base64 or size`);
+  throw badRequest(`file ${file.path}: give text, base64, size or keep`);
 }
 
 function sha256(body) {
@@ -43,7 +50,7 @@ function sha256(body) {
 
 // A release as the server keeps it. `sizeBytes` and `digests` describe the bytes actually
 // served, whatever lie the manifest was told to carry.
-function makeRelease({ gameId, version, executable, totalSize, files, notes = '', publishedAt }) {
+function makeRelease({ gameId, version, executable, totalSize, files, notes = '', publishedAt }, current = null) {
   if (typeof gameId !== 'string' || typeof version !== 'string' || !Array.isArray(files)) {
     throw badRequest('a release needs gameId, version and files');
   }
@@ -53,7 +60,7 @@ function makeRelease({ gameId, version, executable, totalSize, files, notes = ''
   const contents = new Map();
   const digests = new Map();
   const listed = files.map((file) => {
-    const body = contentOf(file);
+    const body = contentOf(file, current);
     contents.set(file.path, body);
     digests.set(file.path, sha256(body));
     return {
@@ -77,6 +84,24 @@ function makeRelease({ gameId, version, executable, totalSize, files, notes = ''
   };
 }
 
+// A demo game's start program: a window with the game's title and the start of the ticket it
+// was given, so that a person sees "Play" work. It closes on Return, its button, or after a
+// while. xmessage comes with x11-utils, which the launcher's test setup installs; exec keeps
+// the launched process, its environment and its working folder.
+export function startProgram(title) {
+  return `#!/bin/sh
+ticket=\${QUILLMARSH_TICKET:-none}
+short=$(printf '%.16s' "$ticket")
+[ "$short" = "$ticket" ] || short="$short..."
+command -v xmessage >/dev/null 2>&1 || { echo "${title}: ticket $short"; exit 0; }
+exec xmessage -center -title "${title}" -default okay -buttons okay -timeout 60 "${title}
+
+Started with the ticket $short
+
+Return closes this window."
+`;
+}
+
 // Every demo release gets small files of its own, so a local run can install, update and
 // verify them quickly. The newest keeps the files it has always had; each older one has a
 // smaller world of other bytes, so an update from it downloads that file and the readme.
@@ -90,7 +115,7 @@ function demoReleases(game, index) {
       gameId: game.id,
       executable: `bin/${game.id}`,
       files: [
-        { path: `bin/${game.id}`, text: `#!/bin/sh\necho "${game.title}"\n` },
+        { path: `bin/${game.id}`, text: startProgram(game.title) },
         { path: 'data/world.pak', size: 3 * 1024 * 1024 - age * 256 * 1024, seed: 7 + index + 100 * age },
         { path: 'data/music.pak', size: 512 * 1024, seed: 70 + index },
         { path: 'readme.txt', text: age === 0 ? readme : `${readme}Version ${release.version}.\n` },
@@ -146,7 +171,8 @@ export const routes = [
     path: '/__control/releases',
     control: true,
     handle({ json: parse }) {
-      const release = makeRelease(parse());
+      const body = parse();
+      const release = makeRelease(body, releasesOf(body?.gameId)?.[0]);
       addRelease(release);
       return json(200, release.manifest);
     },

@@ -6,6 +6,7 @@ import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, beforeEach, describe, test } from 'node:test';
+import { startStudioProcess } from '../child.mjs';
 import { startStudio } from '../lib/studio.mjs';
 import { demoPasswords } from '../routes/demo-accounts.mjs';
 
@@ -274,6 +275,71 @@ describe('account service', { timeout: 20_000 }, () => {
         assert.equal(res.headers.get('access-control-allow-credentials'), null, why);
         assert.equal(res.headers.get('set-cookie'), null, why);
       }
+    });
+  });
+});
+
+// Each start is a process of its own: the account store is one per process.
+describe('sessions across starts', { timeout: 30_000 }, () => {
+  let state;
+  before(async () => {
+    state = await fs.mkdtemp(path.join(os.tmpdir(), 'qm-studio-sessions-'));
+  });
+  after(async () => {
+    await fs.rm(state, { recursive: true, force: true });
+  });
+
+  const withStudio = async (args, body) => {
+    const studio = await startStudioProcess(['--port', '0', '--http-port', '0', '--state', state, ...args]);
+    try {
+      return await body((method, p, token) => fetch(`${studio.httpOrigin}${p}`, {
+        method,
+        headers: { ...launcherHeaders, ...(token ? { authorization: `Bearer ${token}` } : {}) },
+        body: method === 'POST' ? JSON.stringify(p.endsWith('/login')
+          ? { login: 'player', password: demoPasswords.player, remember: true } : {}) : undefined,
+      }));
+    } finally {
+      await studio.stop();
+    }
+  };
+  const signIn = async (call) => {
+    const res = await call('POST', '/api/auth/login');
+    assert.equal(res.status, 200);
+    return (await res.json()).token;
+  };
+
+  test('with --keep-sessions a session outlives the process, until it signs out, and the file holds no token', async () => {
+    const [kept, ended] = await withStudio(['--keep-sessions'], async (call) => [await signIn(call), await signIn(call)]);
+    const file = await fs.readFile(path.join(state, 'sessions.json'), 'utf8');
+    assert.ok(!file.includes(kept) && !file.includes(ended), 'tokens are kept as digests only');
+    assert.equal((await fs.stat(path.join(state, 'sessions.json'))).mode & 0o077, 0);
+
+    await withStudio(['--keep-sessions'], async (call) => {
+      assert.equal((await call('GET', '/api/auth/me', kept)).status, 200);
+      assert.equal((await call('POST', '/api/auth/logout', ended)).status, 200);
+      assert.equal((await call('GET', '/api/auth/me', 'not-a-session')).status, 401);
+    });
+    await withStudio(['--keep-sessions'], async (call) => {
+      assert.equal((await call('GET', '/api/auth/me', kept)).status, 200);
+      assert.equal((await call('GET', '/api/auth/me', ended)).status, 401, 'a signed-out session stays ended');
+    });
+  });
+
+  test('without the switch sessions end with the process, and a kept file is neither read nor changed', async () => {
+    const token = await withStudio(['--keep-sessions'], signIn);
+    const before = await fs.readFile(path.join(state, 'sessions.json'), 'utf8');
+    await withStudio([], async (call) => {
+      assert.equal((await call('GET', '/api/auth/me', token)).status, 401);
+      await signIn(call);
+    });
+    assert.equal(await fs.readFile(path.join(state, 'sessions.json'), 'utf8'), before);
+  });
+
+  test('a damaged sessions file starts empty', async () => {
+    await fs.writeFile(path.join(state, 'sessions.json'), '{"broken');
+    await withStudio(['--keep-sessions'], async (call) => {
+      assert.equal((await call('GET', '/api/auth/me', 'anything')).status, 401);
+      assert.equal((await call('GET', '/api/auth/me', await signIn(call))).status, 200);
     });
   });
 });

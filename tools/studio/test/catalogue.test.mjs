@@ -3,15 +3,18 @@
 // and one ownership rule holds for the owned-games list, manifests, files and launches.
 // Run with: node --test tools/studio/test/
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import { promisify } from 'node:util';
 import { after, before, beforeEach, describe, test } from 'node:test';
 import { startStudio } from '../lib/studio.mjs';
 import { demoPasswords } from '../routes/demo-accounts.mjs';
 
 const launcherHeaders = { 'content-type': 'application/json', 'x-qvx-csrf': '1', 'x-qvx-client': 'launcher' };
 const machine = 'ab'.repeat(32);
+const run = promisify(execFile);
 
 describe('catalogue', { timeout: 30_000 }, () => {
   let studio;
@@ -95,14 +98,16 @@ describe('catalogue', { timeout: 30_000 }, () => {
       body: {
         gameId: 'tidewright', version: '2.1.0', notes: 'Fog banks.', publishedAt: '2026-12-15T10:00:00Z',
         files: [
-          { path: 'bin/tidewright', text: '#!/bin/sh\necho "Tidewright"\n' },
+          // The start program as the current release has it, without pasting its bytes.
+          { path: 'bin/tidewright', keep: true },
           // The manifest may be told to lie; the catalogue still says what is served.
           { path: 'data/fog.pak', size: 5000, sizeOverride: 7 },
         ],
       },
     });
     assert.equal(published.status, 200);
-    const served = 5000 + Buffer.byteLength('#!/bin/sh\necho "Tidewright"\n');
+    const start = published.json.files.find((f) => f.path === 'bin/tidewright');
+    const served = 5000 + start.size;
     const game = (await get('/api/games')).find((g) => g.id === 'tidewright');
     assert.deepEqual([game.latestVersion, game.sizeBytes, game.releaseNotes, game.updatedAt],
       ['2.1.0', served, 'Fog banks.', '2026-12-15T10:00:00Z']);
@@ -113,8 +118,25 @@ describe('catalogue', { timeout: 30_000 }, () => {
     assert.equal(patch.downloadBytes, 5000, 'the start file is unchanged, so only the new file');
   });
 
-  test('refuses a release whose notes or publishing time are no text', async () => {
-    for (const extra of [{ notes: 3 }, { publishedAt: 1765000000 }]) {
+  // The window itself is seen in the whole-system tests; here the program runs where it finds no
+  // xmessage and says the same on its standard output.
+  test('each demo start program names its game and the start of its ticket', async () => {
+    const folder = await fs.mkdtemp(path.join(state, 'start-'));
+    for (const [gameId, title] of [['moss-harbor', 'Moss Harbor'], ['tidewright', 'Tidewright']]) {
+      const manifest = await get(`/api/games/${gameId}/manifest`, 'tok');
+      const start = path.join(folder, gameId);
+      const res = await call('GET', `/files/${gameId}/${manifest.version}/${manifest.executable}`, { token: 'tok' });
+      await fs.writeFile(start, res.bytes, { mode: 0o755 });
+      for (const [ticket, shown] of [['qt1.0123456789abcdef.seal', 'qt1.0123456789ab...'], ['qt1.short', 'qt1.short'], [undefined, 'none']]) {
+        const env = { PATH: folder, ...(ticket ? { QUILLMARSH_TICKET: ticket } : {}) };
+        const { stdout } = await run('/bin/sh', [start], { env });
+        assert.equal(stdout, `${title}: ticket ${shown}\n`, `${gameId} ${ticket}`);
+      }
+    }
+  });
+
+  test('refuses a release whose notes or publishing time are no text, or that keeps a file the game lacks', async () => {
+    for (const extra of [{ notes: 3 }, { publishedAt: 1765000000 }, { files: [{ path: 'no/such/file', keep: true }] }]) {
       const res = await call('POST', '/__control/releases', {
         body: { gameId: 'tidewright', version: '9', files: [{ path: 'a', text: 'a' }], ...extra },
       });

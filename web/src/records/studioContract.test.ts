@@ -130,20 +130,20 @@ describe('the stand-in studio read as the interface reads it', () => {
     const admin = await sessionOf('admin');
     const before = await catalogue();
     const notes = 'Winter fog over the greenhouses.';
-    const start = '#!/bin/sh\necho "Moss Harbor"\n';
-    await control('/__control/releases', {
+    const manifest = await control('/__control/releases', {
       gameId: 'moss-harbor',
       version: '1.3.0',
       notes,
       executable: 'bin/moss-harbor',
       files: [
-        { path: 'bin/moss-harbor', text: start },
+        { path: 'bin/moss-harbor', keep: true },
         { path: 'data/fog.pak', size: 200_000, seed: 5 },
       ],
     });
+    const start = (manifest as { files: { path: string; size: number }[] }).files.find((f) => f.path === 'bin/moss-harbor');
     const after = await expectCatalogueServed(admin);
     const game = after.games.find((g) => g.id === 'moss-harbor');
-    expect([game?.latestVersion, game?.releaseNotes, game?.sizeBytes]).toEqual(['1.3.0', notes, 200_000 + start.length]);
+    expect([game?.latestVersion, game?.releaseNotes, game?.sizeBytes]).toEqual(['1.3.0', notes, 200_000 + (start?.size ?? NaN)]);
     expect(after.releases.get('moss-harbor')?.map((r) => r.version)).toEqual([
       '1.3.0',
       ...(before.releases.get('moss-harbor') ?? []).map((r) => r.version),
