@@ -21,7 +21,7 @@ build_packages=(
 # What running the launcher, the tests and the benchmarks calls for besides.
 other_packages=(
   ca-certificates brotli
-  fonts-noto-core fonts-noto-cjk
+  fonts-noto-core fonts-noto-cjk fonts-liberation fonts-noto-color-emoji
   webkit2gtk-driver xvfb xauth x11-utils
   nginx chromium
 )

@@ -5,7 +5,7 @@ import { App } from './App';
 import { applySeasonClass } from './art';
 import { startDragRegions } from './bridge';
 import { initLanguage } from './i18n';
-import './styles.css';
+import './styles';
 
 const root = document.getElementById('root');
 if (!root) throw new Error('index.html has no #root element');

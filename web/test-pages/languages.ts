@@ -3,7 +3,7 @@
 // call setLanguage, and the list follows each applied language.
 import en from '../src/i18n/en';
 import { activeLanguage, initLanguage, setLanguage, subscribeLanguage, translate } from '../src/i18n';
-import '../src/styles.css';
+import '../src/styles';
 import './languages.css';
 
 declare global {

@@ -12,17 +12,33 @@ import { ARTIFACTS_DIR } from '../lib/paths.js';
 const SCREENSHOTS = path.join(ARTIFACTS_DIR, 'interface-languages');
 const RIGHT_TO_LEFT = new Set(['ar']);
 
-// The packs whose script Latin fonts lack, and the Noto faces that draw it. Script
+// The packs whose script Latin fonts lack, and the one face the style sheet names for each:
+// Chinese, Japanese and Korean each get their own CJK face, chosen by the page's lang. Script
 // extensions take in the marks a script shares with others (dandas, CJK punctuation).
 const SCRIPTS = [
-  { code: 'si', letters: /[\p{scx=Sinhala}\u200c\u200d]/u, face: /^Noto (Sans|Serif) Sinhala\b/ },
-  { code: 'ta', letters: /\p{scx=Tamil}/u, face: /^Noto (Sans|Serif) Tamil\b/ },
-  { code: 'hi', letters: /[\p{scx=Devanagari}\u200c\u200d]/u, face: /^Noto (Sans|Serif) Devanagari\b/ },
-  { code: 'ar', letters: /[\p{scx=Arabic}\u200c\u200d]/u, face: /^Noto (Sans|Naskh|Kufi) Arabic\b/ },
-  { code: 'ja', letters: /[\p{scx=Han}\p{scx=Hiragana}\p{scx=Katakana}]/u, face: /^Noto Sans CJK\b/ },
-  { code: 'zh-CN', letters: /\p{scx=Han}/u, face: /^Noto Sans CJK\b/ },
-  { code: 'ko', letters: /\p{scx=Hangul}/u, face: /^Noto Sans CJK\b/ },
+  { code: 'si', letters: /[\p{scx=Sinhala}\u200c\u200d]/u, face: 'Noto Sans Sinhala' },
+  { code: 'ta', letters: /\p{scx=Tamil}/u, face: 'Noto Sans Tamil' },
+  { code: 'hi', letters: /[\p{scx=Devanagari}\u200c\u200d]/u, face: 'Noto Sans Devanagari' },
+  { code: 'ar', letters: /[\p{scx=Arabic}\u200c\u200d]/u, face: 'Noto Sans Arabic' },
+  { code: 'ja', letters: /[\p{scx=Han}\p{scx=Hiragana}\p{scx=Katakana}]/u, face: 'Noto Sans CJK JP' },
+  { code: 'zh-CN', letters: /\p{scx=Han}/u, face: 'Noto Sans CJK SC' },
+  { code: 'ko', letters: /\p{scx=Hangul}/u, face: 'Noto Sans CJK KR' },
 ];
+
+// The faces that drew any glyph of the node the selector finds.
+async function drawnFaces(cdp, selector) {
+  const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+  const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+  const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+  return fonts.filter((font) => font.glyphCount > 0).map((font) => font.familyName);
+}
+
+async function fontSession(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('DOM.enable');
+  await cdp.send('CSS.enable');
+  return cdp;
+}
 
 function screenshotPath(name) {
   mkdirSync(SCREENSHOTS, { recursive: true });
@@ -107,14 +123,12 @@ describe('language packs in Chromium', () => {
     assert.deepEqual([...requests].filter(([, n]) => n !== 1), [], 'every pack fetched exactly once');
   }, { timeoutMs: 75_000 });
 
-  group.test('each pack in a non-Latin script is drawn with a Noto face of that script', async ({ page, context, open }) => {
+  group.test('each pack in a non-Latin script is drawn with the Noto Sans face of that script', async ({ page, context, open }) => {
     const codes = packCodes();
     const present = SCRIPTS.filter(({ code }) => codes.includes(code));
     const catalogues = await loadCatalogues(present.map(({ code }) => code));
     await openListPage(open, page);
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('DOM.enable');
-    await cdp.send('CSS.enable');
+    const cdp = await fontSession(context, page);
 
     const faults = [];
     for (const { code, letters, face } of present) {
@@ -136,15 +150,20 @@ describe('language packs in Chromium', () => {
         return document.fonts.ready.then(() => new Promise((resolve) => requestAnimationFrame(resolve)));
       }, sample);
 
-      const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
-      const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#script-sample' });
-      const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
-      const drawn = fonts.filter((font) => font.glyphCount > 0);
-      if (drawn.length === 0 || drawn.some((font) => !face.test(font.familyName))) {
-        faults.push(`${code}: "${sample}" drawn with ${JSON.stringify(fonts)}`);
+      const drawn = await drawnFaces(cdp, '#script-sample');
+      if (drawn.length === 0 || drawn.some((family) => family !== face)) {
+        faults.push(`${code}: "${sample}" drawn with ${JSON.stringify(drawn)}, not ${face} alone`);
       }
       await page.screenshot({ path: screenshotPath(`script-${code}`) });
     }
-    assert.deepEqual(faults, [], 'every glyph of each sample comes from a Noto face of its script');
+    assert.deepEqual(faults, [], 'every glyph of each sample comes from the Noto Sans face of its script');
+  });
+
+  group.test('English text is drawn in Noto Sans and the festive greeting\'s tree in the colour emoji face', async ({ page, context, open }) => {
+    await openListPage(open, page);
+    await choose(page, 'en');
+    await page.evaluate(() => document.fonts.ready);
+    const cdp = await fontSession(context, page);
+    assert.deepEqual(await drawnFaces(cdp, '#texts > div[data-key="fest.merry"] dd'), ['Noto Sans', 'Noto Color Emoji']);
   });
 });

@@ -7,7 +7,7 @@ export function SettingsFailed({ error, onRetry }: { error: string; onRetry(): v
   return (
     <section className="page settings-failed" role="alert">
       <p>{error}</p>
-      <button type="button" className="primary" onClick={onRetry}>
+      <button type="button" className="button primary" onClick={onRetry}>
         {t('common.tryAgain')}
       </button>
     </section>

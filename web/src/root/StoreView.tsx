@@ -28,7 +28,7 @@ export function StoreView({ catalogue, library, actions, onRetry, onLibrary }: S
         <h1>{t('nav.store')}</h1>
         <p>{t('store.offline', { reason: catalogue.reason })}</p>
         <div className="actions">
-          <button type="button" className="primary" onClick={onRetry}>
+          <button type="button" className="button primary" onClick={onRetry}>
             {t('common.tryAgain')}
           </button>
           <button type="button" onClick={onLibrary}>
