@@ -72,7 +72,7 @@ export function GamePage({ game, library, actions, onBack }: GamePageProps) {
   }
 
   return (
-    <div className="game-page library-game" style={{ '--accent': accentColor(game.accent) } as CSSProperties}>
+    <article className="page game-page library-game" style={{ '--accent': accentColor(game.accent) } as CSSProperties}>
       <GameHero game={game} serverUrl={library.serverUrl} backLabel={t('nav.library')} onBack={onBack} />
       <div className="deck">
         <ActionButton game={game} library={library} actions={actions} large />
@@ -88,20 +88,22 @@ export function GamePage({ game, library, actions, onBack }: GamePageProps) {
       <div className="game-body">
         <div className="game-main">
           <PatchNotes game={game} installedVersion={installed?.version} title={t('lib.patchNotes')} />
-          {game.description !== '' && (
+          {game.description.trim() !== '' && (
             <section className="about">
               <h2>{t('lib.about')}</h2>
-              <p style={{ whiteSpace: 'pre-line' }}>{game.description}</p>
+              <p className="about-text" style={{ whiteSpace: 'pre-line' }}>
+                {game.description}
+              </p>
             </section>
           )}
         </div>
-        <aside className="game-side">
+        <div className="game-side">
           <section className="info">
             <h2>{t('lib.info')}</h2>
             <FactRows className="facts" facts={facts} />
           </section>
-        </aside>
+        </div>
       </div>
-    </div>
+    </article>
   );
 }

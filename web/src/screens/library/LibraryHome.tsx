@@ -88,7 +88,7 @@ export function LibraryHome({ library, actions, onSelect, onBrowse }: LibraryHom
         </div>
         <input
           type="search"
-          className="search"
+          className="lib-search"
           value={search}
           placeholder={t('lib.search')}
           aria-label={t('lib.search')}

@@ -1,7 +1,8 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { testEntry, testGame, testInstalled, testLibrary } from '../../records/testRecords';
-import type { Actions, Library, ProgressEntry } from '../../records/types';
+import type { Library, ProgressEntry } from '../../records/types';
+import { fakeActions } from '../../test/fakeActions';
 import { cleanup, render } from '../../test/render';
 import { ManageMenu } from './ManageMenu';
 
@@ -12,13 +13,6 @@ afterEach(() => {
 
 const game = testGame('moss', { title: 'Moss Lantern', latestVersion: '1.1.0' });
 
-function testActions(): Actions {
-  return {
-    open: vi.fn(), install: vi.fn(), repair: vi.fn(), updateAll: vi.fn(), dequeue: vi.fn(),
-    pause: vi.fn(), cancel: vi.fn(), uninstall: vi.fn(), launch: vi.fn(), buy: vi.fn(),
-  };
-}
-
 function libraryWith(installedVersion: string | null, entry?: ProgressEntry): Library {
   return testLibrary({
     games: [game],
@@ -28,7 +22,7 @@ function libraryWith(installedVersion: string | null, entry?: ProgressEntry): Li
 }
 
 function show(library: Library) {
-  const actions = testActions();
+  const actions = fakeActions();
   const outside = document.createElement('button');
   outside.className = 'outside';
   document.body.append(outside);
@@ -98,7 +92,7 @@ describe('ManageMenu', () => {
     // A press inside the menu is not a press outside it.
     menu.pressInside();
     menu.choose('Yes, uninstall Moss Lantern');
-    expect(vi.mocked(menu.actions.uninstall).mock.calls).toEqual([[game]]);
+    expect(menu.actions.uninstall.mock.calls).toEqual([[game]]);
     expect(menu.items()).toEqual([]);
     menu.toggle();
     expect(menu.labels()).toEqual(['Repair files', 'Uninstall']);
@@ -108,6 +102,7 @@ describe('ManageMenu', () => {
     { how: 'the gear', close: (m: ReturnType<typeof show>) => m.toggle() },
     { how: 'a press outside', close: (m: ReturnType<typeof show>) => m.pressOutside() },
     { how: 'Escape', close: (m: ReturnType<typeof show>) => m.key('Escape') },
+    { how: 'Tab out of it', close: (m: ReturnType<typeof show>) => m.key('Tab') },
     { how: 'another item', close: (m: ReturnType<typeof show>) => m.choose('Repair files') },
   ])('closing by $how disarms the uninstall', ({ close }) => {
     const menu = show(libraryWith('1.0.3'));

@@ -91,6 +91,9 @@ export function ManageMenu({ game, library, actions }: ManageMenuProps) {
     if (event.key === 'Escape') {
       event.preventDefault();
       close(true);
+    } else if (event.key === 'Tab') {
+      // Focus moving on leaves the menu behind, closed, as a menu button's menu does.
+      close(false);
     } else if (step !== undefined && items.length > 0) {
       event.preventDefault();
       items[(at + step + items.length) % items.length]?.focus();

@@ -25,6 +25,7 @@ describe('WhatsNew', () => {
     ]);
     expect(cards.map((card) => card.style.getPropertyValue('--accent'))).toEqual(['#123456', '#1aa3ff']);
     expect((cards[0]!.querySelector('.news-notes') as HTMLElement).style.whiteSpace).toBe('pre-line');
+    expect(cards[0]!.textContent).toBe(`${date} Moss Lantern 1.2.0 Faster saves.\nNew map.`);
     act(() => cards[1]!.click());
     expect(onSelect.mock.calls).toEqual([['odd']]);
   });

@@ -35,10 +35,11 @@ export function WhatsNew({ games, onSelect }: WhatsNewProps) {
             style={{ '--accent': accentColor(game.accent) } as CSSProperties}
             onClick={() => onSelect(game.id)}
           >
-            <span className="news-date">{formatDate(game.updatedAt)}</span>
+            {/* Blanks between the parts keep the button's name from running words together. */}
+            <span className="news-date">{formatDate(game.updatedAt)}</span>{' '}
             <strong className="news-title">
               {game.title} {game.latestVersion}
-            </strong>
+            </strong>{' '}
             <span className="news-notes" style={notesStyle}>{game.releaseNotes}</span>
           </button>
         ))}
