@@ -253,4 +253,85 @@ describe('the pages dressed', () => {
     });
     assert.equal(onTop, true);
   }, { timeoutMs: LONG_MS });
+  group.test('progress: the seven segments 4px on the splash, 12px in the meter and the cancel dialog, 14px in the overlay; green when complete; paused and failed bars', async ({ page, open, studio }) => {
+    await start(page, open, studio, { answers: NOTHING_INSTALLED });
+    assert.equal(await style(page, '.splash .segment-bar', 'height'), '4px');
+    await pastSplash(page);
+    await openOverlay(page);
+    assert.equal(await style(page, '.install-meter .segment-bar', 'height'), '14px');
+    await page.locator('.install-actions').getByRole('button', { name: 'Cancel', exact: true }).click();
+    await page.locator('dialog.cancel-dialog[open]').waitFor();
+    assert.equal(await style(page, '.cancel-progress .segment-bar', 'height'), '12px');
+    await page.keyboard.press('Escape');
+    await emit(page, report('moss-harbor', 'installing', { doneBytes: 1000 }));
+    await page.locator('.install-bar.installing').waitFor();
+    assert.match(await style(page, '.install-bar b', 'background-image'), /rgb\(76, 196, 110\)/, 'a full bar turns green');
+    await page.locator('.install-hide').click();
+    await view(page, RAIL.downloads);
+    assert.equal(await style(page, '.current-meter .segment-bar', 'height'), '12px');
+    // A bar of each stopped kind, as the downloads page draws one.
+    const fills = await page.evaluate(() =>
+      ['paused', 'error'].map((phase) => {
+        const bar = document.createElement('div');
+        bar.className = `bar ${phase}`;
+        bar.append(document.createElement('span'));
+        document.querySelector('main.content').append(bar);
+        const fill = getComputedStyle(bar.firstChild).backgroundColor;
+        bar.remove();
+        return fill;
+      }),
+    );
+    const tokens = await page.evaluate(() => ['--muted', '--coral'].map((name) => {
+      const probe = document.createElement('i');
+      probe.style.color = `var(${name})`;
+      document.body.append(probe);
+      const colour = getComputedStyle(probe).color;
+      probe.remove();
+      return colour;
+    }));
+    assert.deepEqual(fills, tokens);
+  }, { timeoutMs: LONG_MS });
+
+  group.test('progress in the season: the splash segments 10px', async ({ page, open, studio }) => {
+    await start(page, open, studio, { festive: true });
+    assert.equal(await style(page, '.splash .segment-bar', 'height'), '10px');
+  }, { timeoutMs: LONG_MS });
+
+  // Controls whose contents run past their box. The contents are measured, not the box's
+  // overflow, which a large button's slanted backing is drawn in on purpose.
+  const overflowing = (page) =>
+    page.evaluate(() =>
+      [...document.querySelectorAll('.rail-item > span, .chip, .button')]
+        .filter((el) => {
+          if (el.getClientRects().length === 0) return false;
+          const range = document.createRange();
+          range.selectNodeContents(el);
+          const text = range.getBoundingClientRect();
+          const box = el.getBoundingClientRect();
+          return text.left < box.left - 1 || text.right > box.right + 1;
+        })
+        .map((el) => `${el.className}: ${el.textContent}`),
+    );
+
+  for (const lang of ['de', 'ru', 'ta']) {
+    group.test(`long texts in ${lang}: no rail label, chip or button runs out of its box`, async ({ page, open, studio }) => {
+      await start(page, open, studio, { lang });
+      await pastSplash(page);
+      await page.locator('.blades').waitFor();
+      const seen = [...(await overflowing(page))];
+      await page.locator('button.capsule').first().click();
+      await page.locator('.game-page .deck').waitFor();
+      seen.push(...(await overflowing(page)));
+      await view(page, RAIL.library);
+      await page.locator('.library-home').waitFor();
+      seen.push(...(await overflowing(page)));
+      await page.locator('.title-user').click();
+      await page.locator('.profile-page').waitFor();
+      seen.push(...(await overflowing(page)));
+      await view(page, RAIL.settings);
+      await page.locator('.settings-page').waitFor();
+      seen.push(...(await overflowing(page)));
+      assert.deepEqual(seen, []);
+    }, { timeoutMs: LONG_MS });
+  }
 });
