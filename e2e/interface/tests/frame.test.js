@@ -120,7 +120,8 @@ describe('the splash, the title bar and the rail', () => {
   group.test('the window buttons minimise, maximise and close the window, and so does the splash\'s close button', async ({ page, open, studio }) => {
     await startSignedIn(page, open, studio);
     let before = (await shellCalls(page)).length;
-    await page.getByRole('button', { name: 'Close' }).first().click();
+    // The splash covers the title bar, and its own button is the one to press.
+    await page.locator('.splash').getByRole('button', { name: 'Close' }).click();
     assert.deepEqual((await callNames(page)).slice(before), ['window:close']);
     assert.equal(await page.locator('.splash-close').count(), 1);
 

@@ -44,7 +44,8 @@ describe('the root in preview mode', () => {
     await holdClockAt(page, JUNE);
     await open('/');
 
-    await page.locator('.app main.content.view-store').waitFor();
+    // Hidden behind the splash, which stays while the clock is held.
+    await page.locator('.app main.content.view-store').waitFor({ state: 'attached' });
     // Queued first, then started by the queue's next pass, a render later.
     const started = await until(async () => {
       const shown = await dock(page);

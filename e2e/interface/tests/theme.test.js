@@ -2,10 +2,13 @@
 // frame at the window sizes that matter, stacking, motion, languages and faces.
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
+import { readdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
 import { inflateSync } from 'node:zlib';
 
 import { useChromium } from '../lib/harness.js';
 import { holdClockAt, JUNE } from '../lib/page-clock.js';
+import { DIST_DIR } from '../lib/paths.js';
 import { signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
 import { control } from '../lib/studio-calls.js';
 
@@ -77,27 +80,24 @@ const KEYFRAMES = [
   'splash-fade', 'xm-bulb', 'xm-swing',
 ];
 
-// Opens the signed-in launcher at a window size, its clock held so that the test decides how
-// far the start has gone.
-async function openLauncher(page, open, studio, { width = 1280, height = 800, query = '', lang, reducedMotion, snow = true } = {}) {
+// Opens the launcher at a window size, signed in unless told otherwise, its clock held so
+// that the test decides how far the start has gone.
+async function openLauncher(page, open, studio, { width = 1280, height = 800, query = '', lang, reducedMotion, snow = true, signedIn = true } = {}) {
   await control(studio, '/__control/reset', {});
   await page.setViewportSize({ width, height });
   if (reducedMotion) await page.emulateMedia({ reducedMotion: 'reduce' });
   if (lang) await page.addInitScript((code) => localStorage.setItem('qm-lang', code), lang);
   // The snow costs frames and changes no style.
   if (!snow) await page.addInitScript(() => localStorage.setItem('qm-xmas-snow', 'off'));
-  await storedStudioSession(page, studio);
+  if (signedIn) await storedStudioSession(page, studio);
   await holdClockAt(page, JUNE);
   await open(`/${query}`, { shell: { answers: signedInAnswers(studio) } });
   await page.locator('.splash').waitFor();
 }
 
 // The sign-in gate: nobody is signed in.
-async function openGate(page, open, studio, { width = 1280, height = 800 } = {}) {
-  await control(studio, '/__control/reset', {});
-  await page.setViewportSize({ width, height });
-  await holdClockAt(page, JUNE);
-  await open('/', { shell: { answers: signedInAnswers(studio) } });
+async function openGate(page, open, studio, options = {}) {
+  await openLauncher(page, open, studio, { ...options, signedIn: false });
   await pastSplash(page);
   await page.locator('.gate-panel').waitFor();
 }
@@ -152,6 +152,15 @@ const times = (list) => list.split(',').map((time) => toMs(time.trim()));
 describe('the style sheet in Chromium', () => {
   const group = useChromium('theme');
 
+  // The launcher's policy and its embedded assets allow no fonts or pictures from elsewhere.
+  group.test('the built sheet loads nothing: no font file, no import, no address', async () => {
+    const assets = path.join(DIST_DIR, 'assets');
+    const sheets = readdirSync(assets).filter((name) => name.endsWith('.css'));
+    assert.equal(sheets.length, 1);
+    const text = readFileSync(path.join(assets, sheets[0]), 'utf8');
+    assert.deepEqual(text.match(/@font-face|@import|url\(/gi), null);
+  });
+
   group.test('the default theme: every token, the window in ink under the page body, a blue rail from top to bottom', async ({ page, open, studio }) => {
     await openLauncher(page, open, studio);
     await pastSplash(page);
@@ -172,6 +181,20 @@ describe('the style sheet in Chromium', () => {
     });
     // An empty spot of the content, below the title bar's fade.
     assert.equal(await pixel(page, 900, 500), 'rgb(7, 15, 25)');
+
+    // A content taller than the window scrolls in the content area alone (headless Chromium
+    // draws no scrollbars, so their width is the real window's to show).
+    const scrolling = await page.evaluate(() => {
+      const content = document.querySelector('.content');
+      const tall = document.createElement('div');
+      tall.style.height = '3000px';
+      content.append(tall);
+      return {
+        content: content.scrollHeight > content.clientHeight,
+        window: document.documentElement.scrollHeight - innerHeight,
+      };
+    });
+    assert.deepEqual(scrolling, { content: true, window: 0 });
   });
 
   group.test('the festive season: its tokens and a red ribbon across the rail', async ({ page, open, studio }) => {
@@ -238,7 +261,7 @@ describe('the style sheet in Chromium', () => {
     }
   }, { timeoutMs: 60_000 });
 
-  group.test('stacking: splash over toast over snow over title bar over install overlay over dock over rail; the splash takes the window centre', async ({ page, open, studio }) => {
+  group.test('stacking: splash over toast over snow over title bar over install overlay over dock over rail; the splash takes the window centre and the first focus', async ({ page, open, studio }) => {
     await openLauncher(page, open, studio, { query: '?season=on' });
     await page.clock.runFor(1_000);
     const layers = await page.evaluate(() => {
@@ -257,6 +280,10 @@ describe('the style sheet in Chromium', () => {
       };
     });
     assert.deepEqual(layers, { zIndex: ['1000', '70', '65', '60', '50', '45', '5'], centre: true });
+
+    // What the splash covers takes no keyboard focus either: the first stop is its close button.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.className), 'splash-close');
   });
 
   group.test('animations: every named keyframes rule exists; the splash letters enter one after another', async ({ page, open, studio }) => {
@@ -340,13 +367,22 @@ describe('the style sheet in Chromium', () => {
     assert.equal(edges.railRight, edges.width);
     assert.equal(edges.buttonsLeft, 0);
     assert.ok(edges.wordmarkRight < edges.width - edges.railWidth, 'the wordmark is at the title bar\'s start, by the rail');
+
+    // The gate's compact language list draws its arrow 10px from the left edge.
+    await page.goto('about:blank');
+    await openGate(page, open, studio, { lang: 'ar' });
+    const arrow = await page.locator('#gate-language').evaluate((select) => getComputedStyle(select).backgroundPositionX);
+    assert.match(arrow, /^10px, 15px,/);
   });
 
   group.test('seven scripts: no letter spacing but in the splash word and the wordmark; taller lines for si, ta and hi', async ({ page, open, studio }) => {
-    for (const lang of ['ja', 'zh-CN', 'ko', 'ar', 'si', 'ta', 'hi']) {
+    // The application for some, the sign-in gate (kickers, the device code) for the others.
+    const LANGUAGES = [['ja', true], ['zh-CN', false], ['ko', true], ['ar', false], ['si', true], ['ta', false], ['hi', false]];
+    for (const [lang, signedIn] of LANGUAGES) {
       await page.goto('about:blank');
-      await openLauncher(page, open, studio, { lang });
-      // Half way through the splash, both the splash word and the application are there.
+      await openLauncher(page, open, studio, { lang, signedIn });
+      if (!signedIn) await page.locator('.gate-kicker').waitFor({ state: 'attached' });
+      // Half way through the splash, both the splash word and the screen behind are there.
       await page.clock.runFor(1_500);
       const seen = await page.evaluate(() => {
         const spaced = [];
@@ -369,7 +405,7 @@ describe('the style sheet in Chromium', () => {
         };
       });
       assert.equal(seen.lang, lang);
-      assert.deepEqual(seen.spaced, [], lang);
+      assert.deepEqual(seen.spaced, [], `${lang}, ${signedIn ? 'the application' : 'the sign-in gate'}`);
       assert.ok(seen.brandSpaced, `${lang}: the splash word and the wordmark keep their spacing`);
       if (['si', 'ta', 'hi'].includes(lang)) {
         assert.deepEqual([...new Set(seen.lineHeights)], [1.35], `${lang}: headings and buttons`);
