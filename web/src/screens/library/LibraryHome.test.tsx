@@ -4,6 +4,7 @@ import { testEntry, testGame, testInstalled, testLibrary } from '../../records/t
 import type { InstalledGame, Library } from '../../records/types';
 import { actionCalls, fakeActions } from '../../test/fakeActions';
 import { cleanup, render } from '../../test/render';
+import { typeInto } from '../../test/typeInto';
 import { LibraryHome } from './LibraryHome';
 
 afterEach(cleanup);
@@ -40,11 +41,7 @@ function show(overrides: Partial<Library> = {}) {
     recent: () => $('.recent-card .recent-title')?.textContent ?? null,
     news: () => [...container.querySelectorAll('.news-card .news-title')].map((title) => title.textContent),
     choose: (label: string) => act(() => chips().find((chip) => chip.textContent!.startsWith(label))!.click()),
-    type: (text: string) =>
-      act(() => {
-        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(search, text);
-        search.dispatchEvent(new Event('input', { bubbles: true }));
-      }),
+    type: (text: string) => typeInto(search, text),
     search,
     update: (next: Partial<Library>) =>
       rerender(<LibraryHome library={testLibrary({ games, installed, ...overrides, ...next })} actions={actions} onSelect={onSelect} onBrowse={onBrowse} />),
