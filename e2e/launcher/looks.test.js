@@ -1,7 +1,6 @@
 // The style sheet in the real window: the default and festive themes, the narrow window's
 // padding and Arabic mirroring, with a screenshot of each kept under e2e/artifacts/looks/.
-// Nothing answers at the built-in studio address, so the start counts as offline and reaches
-// the application with the stored session.
+// The player's session is kept from a sign-in on the first start.
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -13,28 +12,27 @@ import { waitFor } from '../lib/wait.js';
 
 const ARTIFACTS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'artifacts', 'looks');
 
-const USER = {
-  id: 'u-1',
-  username: 'player',
-  displayName: 'Demo Player',
-  email: 'player@quillmarsh.test',
-  emailVerified: true,
-  avatarUrl: '',
-  hasPassword: true,
-  createdAt: 1_767_225_600,
-  identities: [],
-};
+const PLAYER = { login: 'player', password: 'moss-and-tide-1' };
 
-// Stores the session, the season and the language, then starts the page again with them.
+// Signs the player in from the page, as the sign-in gate would, keeps that session with the
+// season and the language for the next start, and starts the page again with them.
 async function restartWith(session, { season, lang }) {
-  const { serverUrl } = await session.call(() => window.__QUILLMARSH_IPC__.invoke('get_settings'));
-  await session.executeSync(
-    `localStorage.setItem('qvx.session.v2', arguments[0]);
-     localStorage.setItem('qm-season', arguments[1]);
-     localStorage.setItem('qm-xmas-snow', 'off');
-     localStorage.setItem('qm-lang', arguments[2]);`,
-    [JSON.stringify({ serverUrl, token: 'token-1', user: USER }), season, lang],
-  );
+  await session.call(async ({ login, password }, season, lang) => {
+    if (!localStorage.getItem('qvx.session.v2')) {
+      const { serverUrl } = await window.__QUILLMARSH_IPC__.invoke('get_settings');
+      const res = await fetch(`${serverUrl}/api/auth/login`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json', 'x-qvx-csrf': '1', 'x-qvx-client': 'launcher' },
+        body: JSON.stringify({ login, password, remember: true }),
+      });
+      if (res.status !== 200) throw `signing in answered ${res.status}`;
+      const { token, user } = await res.json();
+      localStorage.setItem('qvx.session.v2', JSON.stringify({ serverUrl, token, user }));
+    }
+    localStorage.setItem('qm-season', season);
+    localStorage.setItem('qm-xmas-snow', 'off');
+    localStorage.setItem('qm-lang', lang);
+  }, PLAYER, season, lang);
   await session.command('POST', '/refresh', {});
   await waitFor(() => session.executeSync("return document.querySelector('.app > .rail') !== null && document.querySelector('.splash') === null"),
     { timeoutMs: 30_000, what: 'the application past the splash' });
@@ -102,5 +100,5 @@ describe('the style sheet in the launcher', () => {
     assert.deepEqual(seen.probed, { left: '0px', right: '7px', mixed: seen.probed.mixed }, 'a logical inset mirrors');
     assert.deepEqual(seen.violations, []);
     await shot(session, 'ar');
-  });
+  }, { timeoutMs: 150_000 });
 });
