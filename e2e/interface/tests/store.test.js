@@ -138,6 +138,8 @@ describe('the store', () => {
     await game.locator('.deck').getByRole('button', { name: 'Install', exact: true }).click();
     await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'the install to start');
     assert.equal((await callsNamed(page, 'start_sync'))[0].args.gameId, 'moss-harbor');
+    // The install overlay covers the page until it is sent to the background.
+    await page.locator('.install-screen .install-hide').click();
 
     // The website's coming game: its release text and no button or notes.
     await page.evaluate(() => window.__FAKE_SHELL__.answer('fetch_releases', { error: 'Invalid game id' }));
