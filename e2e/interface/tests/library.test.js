@@ -60,6 +60,8 @@ describe('the library pages', () => {
     await menu.getByRole('menuitem', { name: 'Repair files' }).click();
     await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'the repair start_sync');
     assert.deepEqual((await callsNamed(page, 'start_sync'))[0].args, { gameId: 'moss-harbor', title: 'Moss Harbor', token, verify: true });
+    // The repair's overlay covers the page until it is sent to the background.
+    await page.locator('.install-screen .install-hide').click();
 
     await emit(page, report('moss-harbor', 'downloading', { doneBytes: 250 }));
     const action = deck.locator('button.button.primary.large');

@@ -179,8 +179,8 @@ describe('the style sheet in Chromium', () => {
       // Chromium leaves out the default direction, top to bottom (180deg).
       rail: 'linear-gradient(rgb(11, 120, 201), rgb(6, 74, 130) 60%, rgb(5, 57, 97))',
     });
-    // An empty spot of the content, below the title bar's fade.
-    assert.equal(await pixel(page, 900, 500), 'rgb(7, 15, 25)');
+    // An empty spot of the content: the page's end padding, below the title bar's fade.
+    assert.equal(await pixel(page, 1262, 500), 'rgb(7, 15, 25)');
 
     // A content taller than the window scrolls in the content area alone (headless Chromium
     // draws no scrollbars, so their width is the real window's to show).

@@ -55,6 +55,8 @@ describe('CoverArt', () => {
       ['Harbor', '22'],
       ['Tales', '22'],
     ]);
+    // Read as a whole, the lines stay words apart.
+    expect(text!.textContent).toBe('Moss Harbor Tales');
     expect(text!.getAttribute('font-size')).toBe('64');
     expect(Number(text!.getAttribute('y'))).toBeCloseTo(376 - 2 * 64 * 0.92, 9);
   });

@@ -1,3 +1,5 @@
+import { Fragment } from 'react';
+
 import { accentColor } from '../records/accent';
 import type { Game } from '../records/types';
 import { coverDrawing, coverFont, coverInk, coverPictureUrl } from './coverDrawing';
@@ -63,10 +65,15 @@ function DrawnCover({ game }: Pick<CoverArtProps, 'game'>) {
           fontStretch="condensed"
           fontSize={d.fontSize}
         >
+          {/* The space between lines keeps the words apart in the text a reader finds, so a
+              button named "Open Moss Harbor" shows the name it has. */}
           {d.words.map((word, i) => (
-            <tspan key={i} x={22} dy={i === 0 ? 0 : d.lineStep}>
-              {word}
-            </tspan>
+            <Fragment key={i}>
+              {i > 0 && ' '}
+              <tspan x={22} dy={i === 0 ? 0 : d.lineStep}>
+                {word}
+              </tspan>
+            </Fragment>
           ))}
         </text>
       )}
