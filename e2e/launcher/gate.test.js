@@ -2,10 +2,10 @@ import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
+import { PLAYER } from '../lib/page_session.js';
 import { waitFor } from '../lib/wait.js';
 
 // The studio's demo player.
-const PLAYER = { login: 'player', password: 'moss-and-tide-1' };
 
 describe('the sign-in gate in the launcher', () => {
   const launcher = useLauncher('gate');

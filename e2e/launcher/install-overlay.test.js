@@ -6,6 +6,7 @@ import path from 'node:path';
 import { describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
+import { ADMIN, storePageSession } from '../lib/page_session.js';
 import { waitFor } from '../lib/wait.js';
 
 const APP_ID = 'com.quillmarsh-games.launcher';
@@ -13,7 +14,6 @@ const APP_ID = 'com.quillmarsh-games.launcher';
 // installed record alone, and a repair of it finds no release to check against.
 const GAME = { id: 'old-lantern', title: 'Old Lantern' };
 // The studio's admin owns every game, so the repair goes as far as asking for the release.
-const ADMIN = { login: 'admin', password: 'lantern-keeper-2' };
 
 const shown = (session, script) =>
   waitFor(() => session.executeSync(script), { timeoutMs: 15_000, what: script });
@@ -38,21 +38,6 @@ async function pressEscape(session) {
   await session.command('DELETE', '/actions');
 }
 
-// Signs the admin in from the page, as the sign-in gate would, and keeps the session in the
-// page's storage for the next start.
-async function storeAdminSession(session) {
-  await session.call(async ({ login, password }) => {
-    const { serverUrl } = await window.__QUILLMARSH_IPC__.invoke('get_settings');
-    const res = await fetch(`${serverUrl}/api/auth/login`, {
-      method: 'POST',
-      headers: { 'content-type': 'application/json', 'x-qvx-csrf': '1', 'x-qvx-client': 'launcher' },
-      body: JSON.stringify({ login, password, remember: true }),
-    });
-    if (res.status !== 200) throw `signing in answered ${res.status}`;
-    const { token, user } = await res.json();
-    localStorage.setItem('qvx.session.v2', JSON.stringify({ serverUrl, token, user }));
-  }, ADMIN);
-}
 
 function writeInstalledOnlyGame(launcher) {
   const appData = path.join(launcher.folders.data, APP_ID);
@@ -75,7 +60,7 @@ describe('the install overlay in the launcher', () => {
   const launcher = useLauncher('install-overlay');
 
   launcher.test('a failed repair stops the overlay; its Cancel opens the modal dialog, where Escape keeps the download and closes only the dialog', async (first) => {
-    await storeAdminSession(first);
+    await storePageSession(first, ADMIN);
     writeInstalledOnlyGame(launcher);
     await launcher.endSession();
     const session = await launcher.startSession();

@@ -9,6 +9,7 @@ import path from 'node:path';
 import { after, describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
+import { PLAYER } from '../lib/page_session.js';
 import { liveProcesses } from '../lib/procfs.js';
 import { copiedState, startStudio } from '../lib/studio.js';
 import { waitFor } from '../lib/wait.js';
@@ -30,7 +31,6 @@ after(() => {
   rmSync(opener, { recursive: true, force: true });
   rmSync(studioState, { recursive: true, force: true });
 });
-const PLAYER = { login: 'player', password: 'moss-and-tide-1' };
 
 const shown = (session, script, timeoutMs = 15_000) =>
   waitFor(() => session.executeSync(script), { timeoutMs, what: script });

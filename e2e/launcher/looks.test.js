@@ -8,31 +8,21 @@ import { fileURLToPath } from 'node:url';
 import { describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
+import { PLAYER, storePageSession } from '../lib/page_session.js';
 import { waitFor } from '../lib/wait.js';
 
 const ARTIFACTS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'artifacts', 'looks');
 
-const PLAYER = { login: 'player', password: 'moss-and-tide-1' };
 
 // Signs the player in from the page, as the sign-in gate would, keeps that session with the
 // season and the language for the next start, and starts the page again with them.
 async function restartWith(session, { season, lang }) {
-  await session.call(async ({ login, password }, season, lang) => {
-    if (!localStorage.getItem('qvx.session.v2')) {
-      const { serverUrl } = await window.__QUILLMARSH_IPC__.invoke('get_settings');
-      const res = await fetch(`${serverUrl}/api/auth/login`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json', 'x-qvx-csrf': '1', 'x-qvx-client': 'launcher' },
-        body: JSON.stringify({ login, password, remember: true }),
-      });
-      if (res.status !== 200) throw `signing in answered ${res.status}`;
-      const { token, user } = await res.json();
-      localStorage.setItem('qvx.session.v2', JSON.stringify({ serverUrl, token, user }));
-    }
+  if (!(await session.call(() => localStorage.getItem('qvx.session.v2')))) await storePageSession(session, PLAYER);
+  await session.call((season, lang) => {
     localStorage.setItem('qm-season', season);
     localStorage.setItem('qm-xmas-snow', 'off');
     localStorage.setItem('qm-lang', lang);
-  }, PLAYER, season, lang);
+  }, season, lang);
   await session.command('POST', '/refresh', {});
   await waitFor(() => session.executeSync("return document.querySelector('.app > .rail') !== null && document.querySelector('.splash') === null"),
     { timeoutMs: 30_000, what: 'the application past the splash' });

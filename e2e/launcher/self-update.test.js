@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, describe } from 'node:test';
 
 import { launcherExecutable, useLauncher } from '../lib/harness.js';
+import { PLAYER, storePageSession } from '../lib/page_session.js';
 import { liveProcesses } from '../lib/procfs.js';
 import { waitFor } from '../lib/wait.js';
 import { isViewable, topLevelWindows } from '../lib/x11.js';
@@ -48,17 +49,7 @@ describe('the launcher updating itself', () => {
 
     // The player's session, kept as the gate keeps it: the update is offered in the signed-in
     // title bar. A fresh start checks 8 s after it comes up.
-    await first.call(async () => {
-      const { serverUrl } = await window.__QUILLMARSH_IPC__.invoke('get_settings');
-      const res = await fetch(`${serverUrl}/api/auth/login`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json', 'x-qvx-csrf': '1', 'x-qvx-client': 'launcher' },
-        body: JSON.stringify({ login: 'player', password: 'moss-and-tide-1', remember: true }),
-      });
-      if (res.status !== 200) throw `signing in answered ${res.status}`;
-      const { token, user } = await res.json();
-      localStorage.setItem('qvx.session.v2', JSON.stringify({ serverUrl, token, user }));
-    });
+    await storePageSession(first, PLAYER);
     await launcher.endSession();
     const session = await launcher.startSession();
     await waitFor(() => session.executeSync(

@@ -4,22 +4,9 @@ import path from 'node:path';
 import { describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
+import { PLAYER, storePageSession } from '../lib/page_session.js';
 import { waitFor } from '../lib/wait.js';
 
-// Signs the studio's player in from the page, as the sign-in form would, and keeps that
-// session for the next start ("remember me").
-function storeStudioSession(session, origin) {
-  return session.call(async (serverUrl) => {
-    const res = await fetch(`${serverUrl}/api/auth/login`, {
-      method: 'POST',
-      headers: { 'content-type': 'application/json', 'x-qvx-csrf': '1', 'x-qvx-client': 'launcher' },
-      body: JSON.stringify({ login: 'player', password: 'moss-and-tide-1', remember: true }),
-    });
-    if (res.status !== 200) throw `signing in answered ${res.status}`;
-    const { token, user } = await res.json();
-    localStorage.setItem('qvx.session.v2', JSON.stringify({ serverUrl, token, user }));
-  }, origin);
-}
 
 // The settings page of the application, past the splash.
 async function openSettings(session) {
@@ -36,7 +23,7 @@ describe('the settings page in the launcher', () => {
   const launcher = useLauncher('settings');
 
   launcher.test('an install folder typed with blanks saves trimmed into settings.json, and a restart shows it', async (first) => {
-    await storeStudioSession(first, launcher.studio.origin);
+    await storePageSession(first, PLAYER);
     await first.executeSync('location.reload()');
     await openSettings(first);
 
