@@ -3,6 +3,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
+"$here/asset_sizes.sh"
 "$here/assets_decode.sh" "$build"
 "$here/sync.sh" "$build"
 "$here/readers.sh" "$build"
