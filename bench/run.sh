@@ -8,3 +8,4 @@ build=${1:-build}
 "$here/sync.sh" "$build"
 "$here/readers.sh" "$build"
 "$here/install.sh" "$build"
+"$here/festive_idle.sh" "$build"
