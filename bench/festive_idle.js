@@ -20,7 +20,8 @@ import { DIST_DIR, PAGES_DIR } from '../e2e/interface/lib/paths.js';
 import { startStaticServer } from '../e2e/interface/lib/static-server.js';
 
 const seconds = Number(process.env.SECONDS_EACH ?? 10);
-const settleMs = 3_000;
+// The splash and the arrival animations run for several seconds after each load.
+const settleMs = 10_000;
 const ticks = 100; // USER_HZ on Linux
 
 function stat(pid, task = null) {
@@ -133,8 +134,8 @@ async function chromiumFigures() {
 
 function show(label, figure) {
   const snow = figure.snow ? 'snow drawn' : 'no snow';
-  const display = figure.extra ? `, Xvfb ${figure.extra.toFixed(2)}` : '';
-  console.log(`${label}: ${figure.cores.toFixed(2)} cores (${snow}${display})`);
+  const display = figure.extra ? `, Xvfb ${figure.extra.toFixed(3)}` : '';
+  console.log(`${label}: ${figure.cores.toFixed(3)} cores (${snow}${display})`);
   if (process.env.THREADS) {
     for (const [name, cores] of figure.threads.slice(0, 8)) console.log(`    ${cores.toFixed(3)}  ${name}`);
   }
