@@ -23,7 +23,7 @@ for file in "$dist"/assets/*.js; do
 done
 
 awk -v css="$css" -v js="$js" -v others="$others" -v main="$main" 'BEGIN {
-  printf "style sheet (assets/*.css)  : %8d bytes, %5.2f of the reference 71,432\n", css, css / 71432
-  printf "main script (%s): %8d bytes, %5.2f of the reference 360,797\n", main, js, js / 360797
-  if (others > 0) printf "scripts loaded later      : %8d bytes\n", others
+  printf "style sheet (assets/*.css)   : %7d bytes, %4.2f of the reference 71,432\n", css, css / 71432
+  printf "main script (%s): %7d bytes, %4.2f of the reference 360,797\n", main, js, js / 360797
+  if (others > 0) printf "scripts loaded later (packs) : %7d bytes\n", others
 }'
