@@ -70,10 +70,10 @@ async function measure(root, extra = []) {
   await sleep(seconds * 1000);
   const after = threadTicks(pids);
   const wall = Number(process.hrtime.bigint() - start) / 1e9;
-  const threads = [...after].map(([name, cpu]) => [name, (cpu - (before.get(name) ?? 0)) / ticks / wall])
-    .filter(([, cores]) => cores > 0.005).sort((a, b) => b[1] - a[1]);
-  const total = (pids) => threads.filter(([name]) => pids.some((p) => name.includes(`[${p}]/`)))
+  const all = [...after].map(([name, cpu]) => [name, (cpu - (before.get(name) ?? 0)) / ticks / wall]);
+  const total = (pids) => all.filter(([name]) => pids.some((p) => name.includes(`[${p}]/`)))
     .reduce((sum, [, c]) => sum + c, 0);
+  const threads = all.filter(([, cores]) => cores > 0.005).sort((a, b) => b[1] - a[1]);
   return { cores: total(pids.filter((p) => !extra.includes(p))), extra: total(extra), threads };
 }
 
