@@ -3,13 +3,13 @@
 // process comes up. The group runs a copy of the executable, which the update replaces.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { existsSync, readFileSync, readlinkSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, describe } from 'node:test';
 
 import { launcherExecutable, useLauncher } from '../lib/harness.js';
 import { PLAYER, storePageSession } from '../lib/page_session.js';
-import { liveProcesses } from '../lib/procfs.js';
+import { launchersWithHome } from '../lib/procfs.js';
 import { waitFor } from '../lib/wait.js';
 import { isViewable, topLevelWindows } from '../lib/x11.js';
 
@@ -18,18 +18,6 @@ const NEXT = path.join(path.dirname(path.dirname(launcherExecutable())), 'automa
 const NEXT_VERSION = /"version": "([^"]+)"/.exec(readFileSync(NEXT, 'latin1'))?.[1];
 
 const digest = (file) => createHash('sha256').update(readFileSync(file)).digest('hex');
-
-// Launchers of this group wherever they run: the restarted one is no child of the driver.
-function launchersWithHome(executable, home) {
-  return liveProcesses().filter(({ pid }) => {
-    try {
-      if (readlinkSync(`/proc/${pid}/exe`) !== executable) return false;
-      return readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').includes(`HOME=${home}`);
-    } catch {
-      return false;
-    }
-  }).map(({ pid }) => pid);
-}
 
 describe('the launcher updating itself', () => {
   const launcher = useLauncher('self-update', { copyExecutable: true });

@@ -1,9 +1,8 @@
 import assert from 'node:assert/strict';
-import { readFileSync, readlinkSync } from 'node:fs';
 import { after, describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
-import { liveProcesses } from '../lib/procfs.js';
+import { launchersWithHome } from '../lib/procfs.js';
 import { waitFor } from '../lib/wait.js';
 import { PageError } from '../lib/webdriver.js';
 import { isViewable, topLevelWindows } from '../lib/x11.js';
@@ -19,19 +18,6 @@ async function outcome(session, name, args) {
     if (!(error instanceof PageError)) throw error;
     return { rejected: error.pageValue };
   }
-}
-
-// Launcher processes of this group, wherever they run: a restarted launcher has its own
-// session, outside the driver's process group, so it is found by its executable and HOME.
-function launchersWithHome(executable, home) {
-  return liveProcesses().filter(({ pid }) => {
-    try {
-      if (readlinkSync(`/proc/${pid}/exe`) !== executable) return false;
-      return readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').includes(`HOME=${home}`);
-    } catch {
-      return false;
-    }
-  }).map(({ pid }) => pid);
 }
 
 describe('the updater operations as the page calls them', () => {

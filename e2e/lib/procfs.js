@@ -39,3 +39,16 @@ export function groupMembers(pgrp) {
 export function processesOf(pgrp, executable) {
   return groupMembers(pgrp).filter((p) => exeOf(p.pid) === executable);
 }
+
+// Launcher processes of one test group, wherever they run: a restarted launcher has its own
+// session, outside the driver's process group, so it is found by its executable and HOME.
+export function launchersWithHome(executable, home) {
+  return liveProcesses().filter(({ pid }) => {
+    if (exeOf(pid) !== executable) return false;
+    try {
+      return readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').includes(`HOME=${home}`);
+    } catch {
+      return false;
+    }
+  }).map(({ pid }) => pid);
+}
