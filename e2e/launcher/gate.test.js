@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
-import { PLAYER } from '../lib/page_session.js';
+import { PLAYER, signInAtGate } from '../lib/page_session.js';
 import { waitFor } from '../lib/wait.js';
 
 // The studio's demo player.
@@ -13,16 +13,7 @@ describe('the sign-in gate in the launcher', () => {
   launcher.test('the player signs in from the gate and reaches the application, the session kept', async (session) => {
     await waitFor(() => session.executeSync("return document.querySelector('.gate #sign-login') !== null"),
       { timeoutMs: 15_000, what: 'the sign-in form' });
-    // Typed as the page sees typing: the value set, then an input event.
-    await session.executeSync(`
-      const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-      for (const [id, value] of [['sign-login', arguments[0]], ['sign-password', arguments[1]]]) {
-        const input = document.getElementById(id);
-        setValue.call(input, value);
-        input.dispatchEvent(new Event('input', { bubbles: true }));
-      }
-      document.querySelector('.gate form.auth-form').requestSubmit();
-    `, [PLAYER.login, PLAYER.password]);
+    await signInAtGate(session, PLAYER);
     await waitFor(() => session.executeSync("return document.querySelector('.app:not(.gate-app) main.content') !== null"),
       { timeoutMs: 15_000, what: 'the application' });
     const shown = await session.executeSync(`return {

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
-import { PLAYER } from '../lib/page_session.js';
+import { PLAYER, signInAtGate } from '../lib/page_session.js';
 import { liveProcesses } from '../lib/procfs.js';
 import { copiedState, startStudio } from '../lib/studio.js';
 import { waitFor } from '../lib/wait.js';
@@ -122,18 +122,7 @@ describe('the whole launcher, as a newcomer runs it', () => {
     assert.ok(sawSplash, 'the splash came before the gate');
     await launcher.screenshot('02 sign-in gate');
 
-    await session.executeSync(`
-      const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-      for (const [id, value] of [['sign-login', arguments[0]], ['sign-password', arguments[1]]]) {
-        const input = document.getElementById(id);
-        setValue.call(input, value);
-        input.dispatchEvent(new Event('input', { bubbles: true }));
-      }
-      const keep = [...document.querySelectorAll('.gate input[type=checkbox]')]
-        .find((box) => box.closest('label')?.textContent.includes('Keep me signed in'));
-      if (!keep.checked) keep.click();
-      document.querySelector('.gate form.auth-form').requestSubmit();
-    `, [PLAYER.login, PLAYER.password]);
+    await signInAtGate(session, PLAYER);
     await shown(session, "return document.querySelector('.app:not(.gate-app) main.content') !== null");
     await goTo(session, 'Store');
     await shown(session, "return document.querySelectorAll('.page.store .store-catalog button.capsule').length === 4");

@@ -16,3 +16,20 @@ export function storePageSession(session, account) {
     localStorage.setItem('qvx.session.v2', JSON.stringify({ serverUrl, token, user }));
   }, account);
 }
+
+// Signs an account in through the gate's form with "Keep me signed in", typed as the page
+// sees typing: each value set, then an input event.
+export function signInAtGate(session, { login, password }) {
+  return session.executeSync(`
+    const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+    for (const [id, value] of [['sign-login', arguments[0]], ['sign-password', arguments[1]]]) {
+      const input = document.getElementById(id);
+      setValue.call(input, value);
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    }
+    const keep = [...document.querySelectorAll('.gate input[type=checkbox]')]
+      .find((box) => box.closest('label')?.textContent.includes('Keep me signed in'));
+    if (!keep.checked) keep.click();
+    document.querySelector('.gate form.auth-form').requestSubmit();
+  `, [login, password]);
+}
