@@ -352,7 +352,7 @@ describe('the style sheet in Chromium', () => {
     assert.deepEqual({ running: blade.running, y: Math.round(blade.y) }, { running: 0, y: Math.round(blade.item) });
   });
 
-  group.test('Arabic: the rail stands at the right edge and the window buttons at the left', async ({ page, open, studio }) => {
+  group.test('Arabic: the rail stands at the right edge and the window buttons at the left; picture cuts and the back arrow mirror', async ({ page, open, studio }) => {
     await openLauncher(page, open, studio, { lang: 'ar' });
     await pastSplash(page);
     const edges = await page.evaluate(() => ({
@@ -367,6 +367,32 @@ describe('the style sheet in Chromium', () => {
     assert.equal(edges.railRight, edges.width);
     assert.equal(edges.buttonsLeft, 0);
     assert.ok(edges.wordmarkRight < edges.width - edges.railWidth, 'the wordmark is at the title bar\'s start, by the rail');
+
+    // The pictures' diagonal cuts and the back arrow mirror, each read beside its left-to-right form.
+    const shapes = await page.evaluate(() => {
+      const box = document.createElement('div');
+      box.innerHTML = '<div class="strip-art"></div><div class="recent-art"></div><div class="dl-row-art"></div><button class="back"><svg></svg></button>';
+      document.querySelector('.content').append(box);
+      const read = () => ({
+        strip: getComputedStyle(box.querySelector('.strip-art')).clipPath,
+        recent: getComputedStyle(box.querySelector('.recent-art')).clipPath,
+        row: getComputedStyle(box.querySelector('.dl-row-art')).clipPath,
+        arrow: getComputedStyle(box.querySelector('.back svg')).transform,
+      });
+      const rtl = read();
+      document.documentElement.dir = 'ltr';
+      const ltr = read();
+      document.documentElement.dir = 'rtl';
+      box.remove();
+      return { rtl, ltr };
+    });
+    assert.deepEqual(shapes.rtl, {
+      strip: 'polygon(0px 0px, 100% 0px, 100% 100%, 24px 100%)',
+      recent: 'polygon(0px 0px, 100% 0px, 100% 100%, 52px 100%)',
+      row: 'polygon(0px 0px, 100% 0px, 100% 100%, 20px 100%)',
+      arrow: 'matrix(-1, 0, 0, 1, 0, 0)',
+    });
+    for (const key of ['strip', 'recent', 'row', 'arrow']) assert.notEqual(shapes.ltr[key], shapes.rtl[key], `${key} in left to right`);
 
     // The gate's compact language list draws its arrow 10px from the left edge.
     await page.goto('about:blank');
