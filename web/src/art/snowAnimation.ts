@@ -3,7 +3,7 @@ import { SnowField } from './snowField';
 export interface SnowAnimation {
   /** Fits the canvas to its displayed size and starts the frames, unless running. */
   start(): void;
-  /** Cancels the pending frame and clears the canvas. */
+  /** Cancels the pending frame or rest and clears the canvas. */
   stop(): void;
   /** Fits the canvas again; only while running. */
   resize(): void;
@@ -11,11 +11,27 @@ export interface SnowAnimation {
   readonly running: boolean;
 }
 
+// Without compositing (software rendering) every drawn frame repaints the whole window, at
+// tens of milliseconds a frame: drawn back to back, the snow alone would keep a core busy.
+// So after each frame the loop rests twice as long as the frame took to paint, keeping the snow
+// to about a third of the page's time; where painting is cheap that rest is shorter than a
+// display frame and the snow keeps the display's rate. Flakes take the steps of the frames a
+// rest skipped, so they keep the speed they have at 60 frames a second.
+const displayFrameMs = 1000 / 60;
+const maxStepsPerFrame = 10;
+
 /** One animation loop over one canvas. A canvas without a 2D context draws nothing. */
-export function animateSnow(canvas: HTMLCanvasElement, random: () => number = Math.random): SnowAnimation {
+export function animateSnow(
+  canvas: HTMLCanvasElement,
+  random: () => number = Math.random,
+  now: () => number = () => performance.now(),
+): SnowAnimation {
   const context = canvas.getContext('2d');
   const field = new SnowField(random);
+  let running = false;
   let frame = 0;
+  let timer = 0;
+  let lastFrameAt = 0;
 
   function fit() {
     const ratio = Math.min(window.devicePixelRatio || 1, 2);
@@ -40,31 +56,55 @@ export function animateSnow(canvas: HTMLCanvasElement, random: () => number = Ma
     context.globalAlpha = 1;
   }
 
+  function stepsSince(time: number): number {
+    if (lastFrameAt === 0) return 1;
+    const frames = Math.round((time - lastFrameAt) / displayFrameMs);
+    return Math.min(maxStepsPerFrame, Math.max(1, frames));
+  }
+
   function tick() {
-    field.step();
+    frame = 0;
+    const begun = now();
+    for (let steps = stepsSince(begun); steps > 0; steps -= 1) field.step();
+    lastFrameAt = begun;
     draw();
+    // A task queued now runs once the frame has been painted.
+    timer = window.setTimeout(() => {
+      const rest = 2 * (now() - begun);
+      if (rest < displayFrameMs) nextFrame();
+      else timer = window.setTimeout(nextFrame, rest);
+    }, 0);
+  }
+
+  function nextFrame() {
+    timer = 0;
     frame = requestAnimationFrame(tick);
   }
 
   return {
     start() {
-      if (frame !== 0 || !context) return;
+      if (running || !context) return;
+      running = true;
+      lastFrameAt = 0;
       fit();
-      frame = requestAnimationFrame(tick);
+      nextFrame();
     },
     stop() {
       if (frame !== 0) cancelAnimationFrame(frame);
+      if (timer !== 0) window.clearTimeout(timer);
       frame = 0;
+      timer = 0;
+      running = false;
       context?.clearRect(0, 0, field.width, field.height);
     },
     resize() {
-      if (frame !== 0) fit();
+      if (running) fit();
     },
     pointerAt(x) {
       field.pointerAt(x);
     },
     get running() {
-      return frame !== 0;
+      return running;
     },
   };
 }

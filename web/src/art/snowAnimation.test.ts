@@ -1,0 +1,88 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { RecordingContext } from '../test/canvasShim';
+import { animateSnow } from './snowAnimation';
+import { SnowField } from './snowField';
+
+// The same numbers every time, so two fields built from it place their flakes alike.
+function seeded(seed: number): () => number {
+  let state = seed;
+  return () => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return state / 2147483648;
+  };
+}
+
+let paintMs = 0;
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame', 'Date'] });
+  vi.spyOn(HTMLCanvasElement.prototype, 'clientWidth', 'get').mockReturnValue(1280);
+  vi.spyOn(HTMLCanvasElement.prototype, 'clientHeight', 'get').mockReturnValue(800);
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+  paintMs = 0;
+});
+
+// The loop reads its clock when a frame begins and once the frame is painted: every frame
+// takes `paintMs` to paint.
+function paintingClock(): () => number {
+  let readings = 0;
+  return () => Date.now() + (readings++ % 2) * paintMs;
+}
+
+function running(seed = 7) {
+  const canvas = document.createElement('canvas');
+  const snow = animateSnow(canvas, seeded(seed), paintingClock());
+  const context = canvas.getContext('2d') as unknown as RecordingContext;
+  const arcs = () => context.calls.filter((c) => c.name === 'arc');
+  snow.start();
+  return { snow, context, arcs };
+}
+
+// The gaps between the next `count` frames drawn, in milliseconds.
+function frameGaps(arcs: () => unknown[], count: number): number[] {
+  const times: number[] = [];
+  while (times.length < count) {
+    const drawn = arcs().length;
+    vi.advanceTimersToNextTimer();
+    if (arcs().length !== drawn) times.push(Date.now());
+  }
+  return times.slice(1).map((time, i) => time - times[i]!);
+}
+
+describe('animateSnow', () => {
+  it.each([
+    { paint: 0, gaps: [16, 16, 16], steps: 4, why: 'a cheap paint keeps every display frame' },
+    { paint: 6, gaps: [16, 16, 16], steps: 4, why: 'a rest shorter than a display frame is none' },
+    { paint: 40, gaps: [96, 96], steps: 13, why: 'a 40 ms paint rests 80 ms, and the flakes catch up the frames skipped' },
+    { paint: 300, gaps: [608], steps: 11, why: 'a stall catches up at most 10 frames' },
+  ])('$why', ({ paint, gaps, steps }) => {
+    paintMs = paint;
+    const { arcs } = running();
+    expect(frameGaps(arcs, gaps.length + 1)).toEqual(gaps);
+
+    const field = new SnowField(seeded(7));
+    field.resize(1280, 800);
+    for (let i = 0; i < steps; i += 1) field.step();
+    const last = arcs().slice(-field.flakes.length).map((c) => c.args.slice(0, 2));
+    expect(last).toEqual(field.flakes.map((f) => [f.x, f.y]));
+  });
+
+  it('cancels a rest when stopped, clears the canvas, and starts afresh', () => {
+    paintMs = 40;
+    const { snow, context, arcs } = running();
+    frameGaps(arcs, 1);
+    vi.advanceTimersByTime(50);
+    snow.stop();
+    expect(vi.getTimerCount()).toBe(0);
+    expect(snow.running).toBe(false);
+    expect(context.calls.at(-1)!.name).toBe('clearRect');
+
+    paintMs = 0;
+    snow.start();
+    expect(frameGaps(arcs, 3)).toEqual([16, 16]);
+  });
+});
