@@ -1,7 +1,8 @@
 // The CPU the idle launcher takes in and out of the festive season, beside headless Chromium
 // on the same built page in season. The launcher runs under a private Xvfb with the tests'
 // rendering settings at its opening size (1,280 x 800); the season is set through the page's
-// stored override and a reload. Figures are cores: CPU seconds of the process tree per second.
+// stored override and a reload, then measured once more minimized, with the page hidden. Figures
+// are cores: CPU seconds of the process tree per second.
 // Usage: node bench/festive_idle.js   (SECONDS_EACH=N per measurement)
 import { readdirSync, readFileSync } from 'node:fs';
 import { mkdtemp, mkdir, rm } from 'node:fs/promises';
@@ -108,6 +109,14 @@ async function launcherFigures() {
       figures[season] = { ...(await measure(launcher, [xvfb.handle.child.pid])), size: `${width} x ${height}` };
       figures[season].snow = await session.executeSync("return document.querySelector('.xmas-snow') !== null");
     }
+    // In season again, with the window minimized: the page is hidden and should draw nothing.
+    await session.executeSync("localStorage.setItem('qm-season', 'on'); location.reload()");
+    await sleep(500);
+    await loaded();
+    await session.command('POST', '/window/minimize', {});
+    figures.hidden = await measure(launcher, [xvfb.handle.child.pid]);
+    figures.hidden.snow = await session.executeSync("return document.querySelector('.xmas-snow') !== null");
+    figures.hidden.pageHidden = await session.executeSync('return document.hidden');
     return figures;
   } finally {
     if (session) await session.command('DELETE', '', undefined, 10_000).catch(() => {});
@@ -133,7 +142,7 @@ async function chromiumFigures() {
 }
 
 function show(label, figure) {
-  const snow = figure.snow ? 'snow drawn' : 'no snow';
+  const snow = figure.snow ? 'snow on' : 'no snow';
   const display = figure.extra ? `, Xvfb ${figure.extra.toFixed(3)}` : '';
   console.log(`${label}: ${figure.cores.toFixed(3)} cores (${snow}${display})`);
   if (process.env.THREADS) {
@@ -145,4 +154,5 @@ console.log(`festive idle, ${seconds} s each, process tree CPU:`);
 const launcher = await launcherFigures();
 show(`launcher in season     (${launcher.on.size})`, launcher.on);
 show(`launcher out of season (${launcher.off.size})`, launcher.off);
+show(`launcher in season, minimized (page ${launcher.hidden.pageHidden ? 'hidden' : 'still visible'})`, launcher.hidden);
 show('headless Chromium in season (1280 x 800)', await chromiumFigures());
