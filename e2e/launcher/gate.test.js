@@ -13,6 +13,11 @@ describe('the sign-in gate in the launcher', () => {
   launcher.test('the player signs in from the gate and reaches the application, the session kept', async (session) => {
     await waitFor(() => session.executeSync("return document.querySelector('.gate #sign-login') !== null"),
       { timeoutMs: 15_000, what: 'the sign-in form' });
+    // The panel has no border, so any height it keeps from its content is a scroll bar: the
+    // language corner pulled into the padding once gave it a sideways one here.
+    const bars = await session.executeSync(
+      "const p = document.querySelector('.gate-panel'); return { sideways: p.offsetHeight - p.clientHeight }");
+    assert.deepEqual(bars, { sideways: 0 });
     await signInAtGate(session, PLAYER);
     await waitFor(() => session.executeSync("return document.querySelector('.app:not(.gate-app) main.content') !== null"),
       { timeoutMs: 15_000, what: 'the application' });
