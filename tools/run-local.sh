@@ -22,9 +22,23 @@ run:   admin / lantern-keeper-2    owns every game
 run:   wanderer                    "Continue with Google": approve it on the stand-in's /device page
 ACCOUNTS
 
+# A self-update ends the launcher and starts the new one from the same file, as a process of
+# its own: the studio stays until no process runs that file any more.
+real_bin=$(realpath "$bin")
+launcher_running() {
+  local exe
+  for exe in /proc/[0-9]*/exe; do
+    [[ "$(readlink "$exe" 2>/dev/null)" == "$real_bin" ]] && return 0
+  done
+  return 1
+}
+
+status=0
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: no display found; starting the launcher inside Xvfb (nothing will be visible)"
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$bin"
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$bin" || status=$?
 else
-  "$bin"
+  "$bin" || status=$?
 fi
+while launcher_running; do sleep 1; done
+exit "$status"
