@@ -58,7 +58,8 @@ describe('animateSnow', () => {
     { paint: 0, gaps: [16, 16, 16], steps: 4, why: 'a cheap paint keeps every display frame' },
     { paint: 6, gaps: [16, 16, 16], steps: 4, why: 'a rest shorter than a display frame is none' },
     { paint: 40, gaps: [96, 96], steps: 13, why: 'a 40 ms paint rests 80 ms, and the flakes catch up the frames skipped' },
-    { paint: 300, gaps: [608], steps: 11, why: 'a stall catches up at most 10 frames' },
+    { paint: 300, gaps: [208], steps: 11, why: 'a stall rests at most 200 ms and catches up at most 10 frames' },
+    { paint: 60_000, gaps: [208, 208], steps: 21, why: 'a minute-long stall on every frame still rests only 200 ms' },
   ])('$why', ({ paint, gaps, steps }) => {
     paintMs = paint;
     const { arcs } = running();

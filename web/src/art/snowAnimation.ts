@@ -15,9 +15,11 @@ export interface SnowAnimation {
 // tens of milliseconds a frame: drawn back to back, the snow alone would keep a core busy.
 // So after each frame the loop rests twice as long as the frame took to paint, keeping the snow
 // to about a third of the page's time; where painting is cheap that rest is shorter than a
-// display frame and the snow keeps the display's rate. Flakes take the steps of the frames a
-// rest skipped, so they keep the speed they have at 60 frames a second.
+// display frame and the snow keeps the display's rate. A stall (a suspended machine, a clock
+// set forward) is no paint time: no rest is longer than maxRestMs. Flakes take the steps of
+// the frames a rest skipped, so they keep the speed they have at 60 frames a second.
 const displayFrameMs = 1000 / 60;
+const maxRestMs = 200;
 const maxStepsPerFrame = 10;
 
 /** One animation loop over one canvas. A canvas without a 2D context draws nothing. */
@@ -70,7 +72,7 @@ export function animateSnow(
     draw();
     // A task queued now runs once the frame has been painted.
     timer = window.setTimeout(() => {
-      const rest = 2 * (now() - begun);
+      const rest = Math.min(maxRestMs, 2 * (now() - begun));
       if (rest < displayFrameMs) nextFrame();
       else timer = window.setTimeout(nextFrame, rest);
     }, 0);
