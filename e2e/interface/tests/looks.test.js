@@ -147,12 +147,15 @@ describe('the pages dressed', () => {
     }, { timeoutMs: LONG_MS });
   }
 
-  group.test('screenshots, ar: splash and gate', async ({ page, open, studio }) => {
+  group.test('screenshots, ar: splash and gate; the language list keeps room for its arrow on the left', async ({ page, open, studio }) => {
     await start(page, open, studio, { lang: 'ar', signedIn: false });
     await shot(page, 'ar-splash');
     await pastSplash(page);
     await page.locator('.gate-panel').waitFor();
     await shot(page, 'ar-gate');
+    // The drawn arrow ends 20px from the left edge; the text must stop short of it.
+    assert.equal(await style(page, '.language-select', 'padding-left'), '26px');
+    assert.match(await style(page, '.language-select', 'background-position-x'), /^(left )?10px, (left )?15px/);
     assert.deepEqual(await cspViolations(page), []);
   }, { timeoutMs: LONG_MS });
 

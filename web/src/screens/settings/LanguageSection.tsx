@@ -9,7 +9,7 @@ export function LanguageSection() {
       <p className="hint">
         {t('settings.languageHint')}
       </p>
-      <LanguagePicker id="language" className="select" />
+      <LanguagePicker id="language" className="language-select" />
     </section>
   );
 }
