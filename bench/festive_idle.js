@@ -100,22 +100,23 @@ async function launcherFigures() {
     await loaded();
     const launcher = readdirSync('/proc').filter((n) => /^\d+$/.test(n)).map(Number)
       .find((pid) => stat(pid)?.ppid === driver.handle.pid);
-    const figures = {};
-    for (const season of ['on', 'off']) {
+    // The page in or out of season, loaded again, measured, and whether it drew snow.
+    const measureSeason = async (season, before = async () => {}) => {
       await session.executeSync("localStorage.setItem('qm-season', arguments[0]); location.reload()", [season]);
       await sleep(500);
       await loaded();
+      await before();
+      const figure = await measure(launcher, [xvfb.handle.child.pid]);
+      figure.snow = await session.executeSync("return document.querySelector('.xmas-snow') !== null");
+      return figure;
+    };
+    const figures = {};
+    for (const season of ['on', 'off']) {
       const { width, height } = await session.windowRect();
-      figures[season] = { ...(await measure(launcher, [xvfb.handle.child.pid])), size: `${width} x ${height}` };
-      figures[season].snow = await session.executeSync("return document.querySelector('.xmas-snow') !== null");
+      figures[season] = { ...(await measureSeason(season)), size: `${width} x ${height}` };
     }
     // In season again, with the window minimized: the page is hidden and should draw nothing.
-    await session.executeSync("localStorage.setItem('qm-season', 'on'); location.reload()");
-    await sleep(500);
-    await loaded();
-    await session.command('POST', '/window/minimize', {});
-    figures.hidden = await measure(launcher, [xvfb.handle.child.pid]);
-    figures.hidden.snow = await session.executeSync("return document.querySelector('.xmas-snow') !== null");
+    figures.hidden = await measureSeason('on', () => session.command('POST', '/window/minimize', {}));
     figures.hidden.pageHidden = await session.executeSync('return document.hidden');
     return figures;
   } finally {
