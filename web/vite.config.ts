@@ -14,6 +14,30 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     setupFiles: ['src/test/setup.ts'],
+    // A limit catches a stuck test, never a slow one: far above the slowest test seen on a
+    // machine busy with two processes per core.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
+    // A test on the fake clock gets every clock the page reads, so the time it sees never
+    // depends on how fast the machine runs it; only promises stay real. It starts at one
+    // fixed moment, out of the festive season, unless the test sets its own.
+    fakeTimers: {
+      now: Date.UTC(2026, 5, 10, 12),
+      toFake: [
+        'setTimeout',
+        'clearTimeout',
+        'setInterval',
+        'clearInterval',
+        'setImmediate',
+        'clearImmediate',
+        'requestAnimationFrame',
+        'cancelAnimationFrame',
+        'requestIdleCallback',
+        'cancelIdleCallback',
+        'Date',
+        'performance',
+      ],
+    },
     projects: [
       {
         extends: true,

@@ -1,6 +1,7 @@
 import { installCanvasShim } from './canvasShim';
 import { installDialogShim } from './dialogShim';
 import { installMatchMediaShim } from './matchMediaShim';
+import { requireWholeFakeClock } from './wholeFakeClock';
 
 // Lets React's act() know it runs under a test, for every component test.
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -9,3 +10,6 @@ import { installMatchMediaShim } from './matchMediaShim';
 installMatchMediaShim();
 installCanvasShim();
 installDialogShim();
+
+// A test on the fake clock gets every clock, and cannot leave the time readers real.
+requireWholeFakeClock();
