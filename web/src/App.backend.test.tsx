@@ -1,5 +1,5 @@
 import { act } from 'react';
-import { afterEach, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { App } from './App';
 import { fakeFetch } from './account/fakeFetch';
 import { fakeBackend } from './test/fakeBackend';
@@ -20,8 +20,17 @@ vi.mock('./screens', async () => {
   return { ...standInScreens, TitleBar };
 });
 
+// Out of season whatever the day of the run, as the root's other tests.
+vi.mock('./art/season', async (original) => (await import('./test/seasonSwitch')).switchedSeason(original));
+
+// The root starts its splash, update checks and progress sampling on the clock.
+beforeEach(() => {
+  vi.useFakeTimers();
+});
+
 afterEach(() => {
   cleanup();
+  vi.useRealTimers();
   vi.unstubAllGlobals();
 });
 

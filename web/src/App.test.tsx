@@ -16,6 +16,9 @@ import { resetPage } from './test/resetPage';
 
 // The root's rows hold whichever screens are built: every screen is its stand-in here.
 vi.mock('./screens', async () => (await import('./screens/StandIn')).standInScreens);
+// Out of season whatever the day of the run: the season is decided from the real calendar as
+// the script loads, and in season the snow would draw on every frame of the fake clock.
+vi.mock('./art/season', async (original) => (await import('./test/seasonSwitch')).switchedSeason(original));
 
 const A = 'https://api.test';
 const B = 'https://other.test';
@@ -23,7 +26,7 @@ const player = readAccountUser({ id: 'u1', username: 'player' })!;
 const settingsOf = (more: Partial<Settings> = {}): Settings => ({ serverUrl: A, installDir: '/games', autoUpdate: false, ...more });
 
 beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
+  vi.useFakeTimers();
   vi.setSystemTime(1_800_000_000_000);
   standInProps.clear();
 });

@@ -28,7 +28,7 @@ const source = `const GAMES = [
 ];`;
 
 beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['Date'] });
+  vi.useFakeTimers();
   vi.setSystemTime(new Date(2026, 10, 2, 12, 0));
 });
 afterEach(async () => {

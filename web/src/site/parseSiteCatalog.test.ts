@@ -23,7 +23,7 @@ const longDay = (date: Date) =>
   new Intl.DateTimeFormat('en', { month: 'short', day: 'numeric', year: 'numeric' }).format(date);
 
 beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['Date'] });
+  vi.useFakeTimers();
   vi.setSystemTime(new Date(2026, 10, 2, 12, 0));
 });
 afterEach(() => {

@@ -120,7 +120,7 @@ const b = testGame('b', { title: 'Beta' });
 const installedMap = (...records: InstalledGame[]) => new Map(records.map((r) => [r.gameId, r]));
 
 beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['Date'] });
+  vi.useFakeTimers();
   vi.setSystemTime(NOW);
   localStorage.clear();
   sessionStorage.clear();

@@ -11,7 +11,7 @@ let backend: FakeBackend;
 let announced: string[];
 
 beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
+  vi.useFakeTimers();
   answers = {
     canUpdateLauncher: true,
     launcherVersion: async () => '0.6.0',

@@ -13,7 +13,7 @@ let sent: string[];
 let installedLoads: boolean[];
 
 beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'Date'] });
+  vi.useFakeTimers();
   vi.setSystemTime(NOW);
   backend = fakeBackend({ serverUrl: '', installDir: '', autoUpdate: false });
   sent = [];

@@ -14,7 +14,7 @@ vi.mock('../../art/reducedMotion', async (original) => ({
 }));
 
 beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'setTimeout', 'clearTimeout'] });
+  vi.useFakeTimers();
 });
 
 afterEach(() => {

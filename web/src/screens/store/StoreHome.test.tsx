@@ -1,5 +1,5 @@
 import { act } from 'react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { testGame, testLibrary } from '../../records/testRecords';
 import type { Game, Library } from '../../records/types';
 import { actionCalls, fakeActions } from '../../test/fakeActions';
@@ -10,8 +10,13 @@ import { StoreHome } from './StoreHome';
 
 vi.mock('../../art/season', async (original) => (await import('../../test/seasonSwitch')).switchedSeason(original));
 
+// The featured panels turn and the season's banner counts down on the fake clock.
+beforeEach(() => {
+  vi.useFakeTimers();
+});
 afterEach(() => {
   cleanup();
+  vi.useRealTimers();
   season.on = false;
 });
 

@@ -7,12 +7,15 @@ import { StoreTop, type StoreTopProps } from './StoreTop';
 
 vi.mock('../../art/season', async (original) => (await import('../../test/seasonSwitch')).switchedSeason(original));
 
-// The top is seen in the festive season, whatever the day.
+// The top is seen in the festive season, whatever the day; its banner counts down on the
+// fake clock.
 beforeEach(() => {
   season.on = true;
+  vi.useFakeTimers();
 });
 afterEach(() => {
   cleanup();
+  vi.useRealTimers();
   season.on = false;
 });
 
