@@ -5,6 +5,7 @@ import { createI18n } from './engine';
 import { createPackLoader, type PackLoader, type PackModules } from './packLoader';
 import { formatLocale } from './languages';
 import { fixturePacks } from './test-fixtures';
+import { nextLanguage } from '../test/nextLanguage';
 
 const fixtureI18n = (modules: PackModules = fixturePacks) => createI18n(createPackLoader(modules));
 
@@ -207,9 +208,10 @@ describe('following the system language', () => {
     const i18n = fixtureI18n();
     await i18n.initLanguage();
     expect(i18n.activeLanguage()).toBe('fr');
+    const switched = nextLanguage(i18n.subscribeLanguage, i18n.activeLanguage);
     preferLanguages(['ru-RU']);
     window.dispatchEvent(new Event('languagechange'));
-    await vi.waitFor(() => expect(i18n.activeLanguage()).toBe('ru'));
+    expect(await switched).toBe('ru');
   });
 
   it('stays with a fixed language when the system language changes', async () => {
