@@ -1,9 +1,12 @@
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
-import { setTimeout as sleep } from 'node:timers/promises';
 
 import { useLauncher } from '../lib/harness.js';
 import { waitFor } from '../lib/wait.js';
+
+// What the start asks of the studio once the gate shows: the sign-in choices (the page's own
+// request) and the website's games.
+const START_REQUESTS = ['/api/auth/providers', '/games.js'];
 
 describe('the interface root in the launcher', () => {
   const launcher = useLauncher('root');
@@ -11,8 +14,13 @@ describe('the interface root in the launcher', () => {
   launcher.test('a first start with no session reaches the sign-in layout with no policy violation', async (session) => {
     await waitFor(() => session.executeSync("return document.querySelector('.app.gate-app > .gate') !== null"),
       { timeoutMs: 15_000, what: 'the sign-in gate' });
-    // The start's requests to the API server (the website's address) go out just after.
-    await sleep(1_000);
+    // The start's requests go out just after; one the policy refused would never reach the
+    // studio but leave a violation behind.
+    await waitFor(async () => {
+      const reached = new Set((await launcher.studio.log()).map((entry) => entry.path));
+      const violations = await session.executeSync('return window.__QM_CSP_VIOLATIONS__ ?? []');
+      return violations.length > 0 || START_REQUESTS.every((path) => reached.has(path));
+    }, { timeoutMs: 15_000, what: "the start's requests to reach the studio" });
     const shown = await session.executeSync(`return {
       gate: document.querySelectorAll('.app.gate-app > .gate .gate-panel form.auth-form').length,
       titleBar: document.querySelectorAll('.app.gate-app > header.titlebar').length,

@@ -20,6 +20,7 @@ import { failureReport, REPORT_GRACE_MS, underWatchdog } from '../../lib/watchdo
 import { launchChromium } from './chromium.js';
 import { cspRecorder, fakeShell } from './fake-shell.js';
 import { ARTIFACTS_DIR, DIST_DIR, PAGES_DIR } from './paths.js';
+import { watchRequests } from './quiet.js';
 import { grantedOperations, pagePolicy, readShellConfig } from './shell-config.js';
 import { startStaticServer } from './static-server.js';
 import { startStudio } from './studio.js';
@@ -85,6 +86,7 @@ export function useChromium(group) {
           await route.fulfill({ response: await route.fetch({ url }) });
         });
         page = await context.newPage();
+        watchRequests(page);
         page.on('console', (message) => consoleLines.push(`${message.type()}: ${message.text()}`));
         page.on('pageerror', (error) => consoleLines.push(`page error: ${error.stack ?? error.message}`));
         await body({ page, context, open, server: state.server, studio: state.studio });

@@ -3,17 +3,15 @@
 import { setTimeout as sleep } from 'node:timers/promises';
 
 // What the page does in moments on a quiet machine can take seconds on a busy one; the
-// test's own watchdog still bounds the whole test.
+// test's own watchdog still bounds the whole test. `what` names the condition in the
+// failure, or is a function that says what was seen by then.
 export async function until(probe, what, { timeoutMs = 15_000, intervalMs = 25 } = {}) {
   const deadline = Date.now() + timeoutMs;
   let last;
   for (;;) {
     last = await probe();
     if (last) return last;
-    if (Date.now() >= deadline) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() >= deadline) throw new Error(`timed out waiting for ${typeof what === 'function' ? what() : what}`);
     await sleep(intervalMs);
   }
 }
-
-// For what must not happen: time for the page to render and run its effects.
-export const settle = () => sleep(300);

@@ -7,10 +7,11 @@ import { describe } from 'node:test';
 import { assertAccessible } from '../lib/axe.js';
 import { dock, report } from '../lib/dock.js';
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
-import { outOfSeason } from '../lib/page-clock.js';
+import { JUNE, outOfSeason, pastSplash } from '../lib/page-clock.js';
+import { quiet } from '../lib/quiet.js';
 import { installed, OUTDATED, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
 import { control } from '../lib/studio-calls.js';
-import { settle, until } from '../lib/until.js';
+import { until } from '../lib/until.js';
 
 const CURRENT = { 'moss-harbor': '1.1.0', tidewright: '2.0.0' };
 
@@ -59,12 +60,15 @@ async function start(page, open, studio, versions) {
   await control(studio, '/__control/reset', {});
   await storedStudioSession(page, studio);
   await outOfSeason(page);
+  // The page's date stands still (its timers run on), so a completion's time does not
+  // depend on how long the test takes to reach it.
+  await page.clock.setFixedTime(JUNE);
   await open('/', { shell: { answers: signedInAnswers(studio, { get_installed: { value: installed(versions) } }) } });
+  await pastSplash(page);
   await page.locator('.app main.content').waitFor();
-  await page.locator('.splash').waitFor({ state: 'detached' });
 }
 
-// The clock reads as the page writes a completion's time: two-digit hour and minute.
+// The page's clock, read as the page writes a completion's time: two-digit hour and minute.
 const clock = (page) => page.evaluate(() => new Date().toLocaleTimeString('en', { hour: '2-digit', minute: '2-digit' }));
 
 describe('the downloads page and the dock', () => {
@@ -129,7 +133,7 @@ describe('the downloads page and the dock', () => {
     await page.locator('.app .dock').getByRole('button', { name: 'Resume' }).click();
     await until(async () => (await starts(page)).length === 2, 'the second start_sync');
     assert.deepEqual(await starts(page), [['moss-harbor', false], ['moss-harbor', false]]);
-    await settle();
+    await quiet(page);
     assert.equal(await overlay(page), null);
     assert.deepEqual(await cspViolations(page), []);
   });
@@ -150,7 +154,7 @@ describe('the downloads page and the dock', () => {
     await until(async () => (await dock(page))?.phase === 'paused', 'the paused report');
     await page.locator('.app .dock').getByRole('button', { name: 'Resume' }).click();
     await until(async () => (await starts(page)).length === 2, 'the dock\'s start_sync');
-    await settle();
+    await quiet(page);
     assert.equal(await overlay(page), null, 'the dock opens no overlay');
 
     await emit(page, report('moss-harbor', 'paused', { doneBytes: 300 }));

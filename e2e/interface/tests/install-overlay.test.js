@@ -6,10 +6,11 @@ import { describe } from 'node:test';
 
 import { assertAccessible } from '../lib/axe.js';
 import { shellCalls, useChromium } from '../lib/harness.js';
-import { outOfSeason } from '../lib/page-clock.js';
+import { outOfSeason, pastSplash } from '../lib/page-clock.js';
+import { quiet } from '../lib/quiet.js';
 import { signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
 import { control } from '../lib/studio-calls.js';
-import { settle, until } from '../lib/until.js';
+import { until } from '../lib/until.js';
 
 const GAME = 'moss-harbor';
 
@@ -27,13 +28,17 @@ async function installFromStore(page, open, studio) {
   await control(studio, '/__control/reset', {});
   const { token } = await storedStudioSession(page, studio);
   await outOfSeason(page);
+  // The overlay's backdrop drifts for ever under a wide blur, which headless Chromium draws
+  // without a GPU, frame after frame: on a busy machine that starves the page and the axe
+  // checks. Reduced motion stills it and leaves the overlay's behaviour as it is.
+  await page.emulateMedia({ reducedMotion: 'reduce' });
   const answers = signedInAnswers(studio, {
     get_installed: { value: [] },
     cancel_sync: { value: null },
     launch_game: { value: null },
   });
   await open('/', { shell: { answers } });
-  await until(async () => (await page.locator('.splash').count()) === 0, 'the splash to go');
+  await pastSplash(page);
   await page.locator('button.capsule', { hasText: 'Moss Harbor' }).first().click();
   await page.locator('.game-page .deck-actions').getByRole('button', { name: 'Install', exact: true }).click();
   await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'start_sync');
@@ -123,7 +128,7 @@ describe('the install overlay and the cancel dialog', () => {
 
     // The sync ends with its cancelled report; nothing more is asked of the native side.
     await emit(page, report('cancelled'));
-    await settle();
+    await quiet(page);
     assert.deepEqual(await sentSince(page, before), ['cancel_sync']);
   });
 
@@ -144,7 +149,7 @@ describe('the install overlay and the cancel dialog', () => {
 
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
-    await settle();
+    await quiet(page);
     assert.equal(await overlay.count(), 1);
     assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Cancel');
 
@@ -154,7 +159,7 @@ describe('the install overlay and the cancel dialog', () => {
     await dialog.waitFor();
     const box = await dialog.boundingBox();
     await page.mouse.click(box.x + box.width / 2, box.y + 4);
-    await settle();
+    await quiet(page);
     assert.equal(await dialog.count(), 1);
     // Over the overlay's own Cancel button where the sheet leaves it beside the card.
     const under = await cancel.boundingBox();
@@ -163,7 +168,7 @@ describe('the install overlay and the cancel dialog', () => {
     const point = beside ? overCancel : { x: Math.max(1, box.x - 8), y: box.y + box.height / 2 };
     await page.mouse.click(point.x, point.y);
     await dialog.waitFor({ state: 'detached' });
-    await settle();
+    await quiet(page);
     assert.equal(await dialog.count(), 0);
     assert.equal(await overlay.count(), 1);
 

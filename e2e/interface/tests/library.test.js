@@ -7,7 +7,7 @@ import { describe } from 'node:test';
 import { assertAccessible } from '../lib/axe.js';
 import { report } from '../lib/dock.js';
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
-import { outOfSeason } from '../lib/page-clock.js';
+import { outOfSeason, pastSplash } from '../lib/page-clock.js';
 import { assertOnlyPageKeys } from '../lib/page-storage.js';
 import { installed, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
 import { control } from '../lib/studio-calls.js';
@@ -33,7 +33,7 @@ async function openLibrary(page, open, studio) {
       }),
     },
   });
-  await page.locator('.splash').waitFor({ state: 'detached' });
+  await pastSplash(page);
   await page.locator('.rail').getByRole('button', { name: 'Library' }).click();
   await page.locator('.library-home').waitFor();
   return session;

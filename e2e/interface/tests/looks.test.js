@@ -44,19 +44,16 @@ async function pastSplash(page) {
   await page.locator('.splash').waitFor({ state: 'detached' });
 }
 
-// Every finite animation at its end, so that a picture shows the page at rest.
+// Every finite animation at its end, so that a picture shows the page at rest. Style
+// animations run on real time, which the page's clock does not hold, so they are finished
+// rather than waited for.
 async function settled(page) {
   await page.clock.runFor(1_500);
-  const ended = page.evaluate(() =>
-    Promise.all(
-      document
-        .getAnimations()
-        .filter((a) => a.playState === 'running' && a.effect?.getComputedTiming().iterations !== Infinity)
-        .map((a) => a.finished.catch(() => {})),
-    ),
-  );
-  // The page's own timers are held, so the bound is kept here.
-  await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 3_000))]);
+  await page.evaluate(() => {
+    for (const animation of document.getAnimations()) {
+      if (animation.playState === 'running' && animation.effect?.getComputedTiming().iterations !== Infinity) animation.finish();
+    }
+  });
 }
 
 async function shot(page, name) {

@@ -6,11 +6,12 @@ import { describe } from 'node:test';
 
 import { dock, report } from '../lib/dock.js';
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
-import { holdClockAt, JUNE, outOfSeason } from '../lib/page-clock.js';
+import { holdClockAt, JUNE, outOfSeason, pastSplash, SPLASH_MS } from '../lib/page-clock.js';
 import { assertOnlyPageKeys } from '../lib/page-storage.js';
+import { quiet } from '../lib/quiet.js';
 import { installed, OUTDATED, settingsFor, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
 import { control } from '../lib/studio-calls.js';
-import { settle, until } from '../lib/until.js';
+import { until } from '../lib/until.js';
 
 const callsNamed = async (page, name) => (await shellCalls(page)).filter((c) => c.name === name);
 const emit = (page, event, payload) => page.evaluate(([e, p]) => window.__FAKE_SHELL__.emit(e, p), [event, payload]);
@@ -27,6 +28,8 @@ describe('the root with the shell', () => {
   group.test('a failed settings load shows its error, and "Try again" asks again until it succeeds', async ({ page, open, studio }) => {
     await outOfSeason(page);
     await open('/', { shell: { answers: { get_settings: { error: 'Could not read settings.json: Permission denied' } } } });
+    // Settings that never come keep the splash up for its longest time.
+    await pastSplash(page, SPLASH_MS.most);
     const failed = page.locator('.app:not(.gate-app) .settings-failed[role="alert"]');
     await failed.waitFor();
     assert.equal(await failed.locator('p').textContent(), 'Could not read settings.json: Permission denied');
@@ -61,7 +64,7 @@ describe('the root with the shell', () => {
       await emit(page, 'sync-progress', report('moss-harbor', phase, { doneBytes: percent * 10 }));
       const shown = { phase, title: 'Downloading Moss Harbor', line: `${percent}% · 1 more queued` };
       await until(async () => JSON.stringify(await dock(page)) === JSON.stringify(shown), `the ${phase} report`);
-      await settle();
+      await quiet(page);
       assert.equal((await callsNamed(page, 'start_sync')).length, 1, `after ${phase}`);
     }
 
@@ -91,6 +94,8 @@ describe('the root with the shell', () => {
       await open('/', { shell: { answers: signedInAnswers(studio) } });
       await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'the first start_sync');
       if (!holdCheck) assert.equal((await checked).status(), 200);
+      // A session check on its way keeps the splash up for its longest time.
+      await pastSplash(page, SPLASH_MS.most);
       assert.notEqual(await page.evaluate(() => localStorage.getItem('qvx.session.v2')), null);
 
       await emit(page, 'sync-progress', report('moss-harbor', 'error', { code: 'signed_out', message: 'Sign in again to download.' }));
@@ -100,7 +105,7 @@ describe('the root with the shell', () => {
         await control(studio, '/__control/unstall', {});
         assert.equal((await checked).status(), 200);
       }
-      await settle();
+      await quiet(page);
       assert.equal(await page.locator('.app.gate-app > .gate').count(), 1);
       assert.equal(await page.locator('main.content').count(), 0);
       assert.equal(await page.locator('.gate .auth-notice').textContent(), 'Your session ended. Sign in again to continue downloading.');
@@ -126,19 +131,29 @@ describe('the root with the shell', () => {
     await emit(page, 'sync-progress', report('moss-harbor', 'downloading', { doneBytes: 200, speedBps: 100 }));
     await until(async () => (await dock(page))?.line === '20% · 100 B/s · 1 more queued', 'the download report');
 
-    // The first automatic check comes 8 s after start.
-    await page.clock.runFor(7_999);
-    assert.equal((await callsNamed(page, 'updater:check')).length, 0);
+    // The first automatic check comes 8 s after start. The clock jumps up to just before it,
+    // firing what is due once, where running it would draw every frame of the splash; a check
+    // due sooner would still come in the jump.
+    const checks = async () => (await callsNamed(page, 'updater:check')).length;
+    await page.clock.fastForward(7_999);
+    assert.equal(await checks(), 0);
     await page.clock.runFor(1);
-    await until(async () => (await callsNamed(page, 'updater:check')).length === 1, 'the first check');
+    await until(async () => (await checks()) === 1, 'the first check');
     const announcement = 'Quillmarsh Launcher 0.7.0 is available. Click “Update ready” at the top to install it.';
     await until(async () => (await toast(page).textContent()) === announcement, 'the announcement');
+    // The splash ends on its own timers within these seconds.
+    await page.clock.runFor(3_000);
+    await page.locator('.splash').waitFor({ state: 'detached' });
 
     // The next check, half an hour after start, finds the same version and says nothing;
-    // the clock stops right at it, so an announcement would still be on show.
-    await page.clock.runFor(30 * 60_000 - 8_000);
-    await until(async () => (await callsNamed(page, 'updater:check')).length === 2, 'the second check');
-    await settle();
+    // the clock stops right at it, so an announcement would still be on show. Running the
+    // clock through the half hour would fire every timer of it one by one.
+    await page.clock.fastForward(30 * 60_000 - 11_000 - 1);
+    await quiet(page);
+    assert.equal(await checks(), 1, 'no check within the half hour');
+    await page.clock.runFor(1);
+    await until(async () => (await checks()) === 2, 'the second check');
+    await quiet(page);
     assert.equal(await toast(page).textContent(), '');
     const update = page.locator('header.titlebar button.title-update');
     assert.equal(await update.locator('.title-update-version').textContent(), '0.7.0');
@@ -157,7 +172,7 @@ describe('the root with the shell', () => {
     await emit(page, 'sync-progress', report('moss-harbor', 'paused', { doneBytes: 200 }));
     await until(async () => (await dock(page))?.phase === 'paused', 'the paused report');
     await page.clock.runFor(5_000);
-    await settle();
+    await quiet(page);
     calls = await shellCalls(page);
     assert.equal(calls.filter((c) => c.name === 'start_sync').length, 1);
     assert.deepEqual(await dock(page), { phase: 'paused', title: 'Paused: Moss Harbor', line: '20% · 1 more queued' });

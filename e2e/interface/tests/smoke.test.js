@@ -39,7 +39,8 @@ describe('Chromium', () => {
 
   group.test('the fake shell answers as the shell documents', async ({ page, open }) => {
     await open('/test/bridge.html', { shell: { answers: { get_settings: { value: { autoUpdate: true } } } } });
-    // Each row settles within the race or counts as never answering.
+    // The fake answers every call at once, in the page's microtasks: a row whose call has not
+    // settled once they are done and the next task runs counts as never answering.
     const rows = [
       { why: 'a scripted command', name: 'get_settings', settled: { value: { autoUpdate: true } } },
       { why: 'an unscripted command', name: 'fetch_games', settled: { error: 'Command fetch_games not found' } },
@@ -56,7 +57,11 @@ describe('Chromium', () => {
         ([name, args]) =>
           Promise.race([
             window.__QUILLMARSH_IPC__.invoke(name, args).then((value) => ({ value }), (error) => ({ error })),
-            new Promise((resolve) => setTimeout(() => resolve('never'), 200)),
+            new Promise((resolve) => {
+              const { port1, port2 } = new MessageChannel();
+              port1.onmessage = () => resolve('never');
+              port2.postMessage(null);
+            }),
           ]),
         [name, args],
       );

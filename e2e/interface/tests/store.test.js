@@ -4,29 +4,39 @@
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
+import { upcomingGames } from '../../../tools/studio/routes/demo-games.mjs';
 import { assertAccessible } from '../lib/axe.js';
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
-import { outOfSeason } from '../lib/page-clock.js';
+import { outOfSeason, pastSplash } from '../lib/page-clock.js';
 import { signedInAnswers, storedPreviewSession, storedStudioSession } from '../lib/signed-in.js';
 import { control } from '../lib/studio-calls.js';
 import { until } from '../lib/until.js';
 
-// The page's day for the studio's catalogue: today, since the website's release dates count
-// from the studio's today; in the festive season the first day after it instead, which keeps
-// the season's decorations away and still comes before lanternfall's release.
-async function ordinaryToday(page) {
-  const now = new Date();
-  const inSeason = now.getMonth() === 11 || (now.getMonth() === 0 && now.getDate() <= 6);
-  const year = now.getMonth() === 11 ? now.getFullYear() + 1 : now.getFullYear();
-  await page.clock.install({ time: inSeason ? new Date(year, 0, 7, 12).getTime() : now.getTime() });
+// The page's day for the studio's catalogue: the studio's own today, read back from the
+// release date it gives lanternfall, which it counts from that day (the machine's clock read
+// here could already show the next one); in the festive season the first day after it
+// instead, which keeps the season's decorations away and still comes before the release.
+function studioToday(gamesJs) {
+  const found = /id: "lanternfall",[^}]*?releaseDate: "(\d{4}-\d{2}-\d{2})"/.exec(gamesJs);
+  assert.ok(found, 'games.js gives lanternfall a release date');
+  const { releaseInDays } = upcomingGames.find((game) => game.id === 'lanternfall');
+  const today = new Date(Date.parse(found[1]) - releaseInDays * 24 * 60 * 60 * 1000);
+  return new Date(today.getUTCFullYear(), today.getUTCMonth(), today.getUTCDate(), 12);
+}
+
+async function ordinaryDay(page, gamesJs) {
+  const today = studioToday(gamesJs);
+  const inSeason = today.getMonth() === 11 || (today.getMonth() === 0 && today.getDate() <= 6);
+  const year = today.getMonth() === 11 ? today.getFullYear() + 1 : today.getFullYear();
+  await page.clock.install({ time: inSeason ? new Date(year, 0, 7, 12).getTime() : today.getTime() });
 }
 
 const callsNamed = async (page, name) => (await shellCalls(page)).filter((c) => c.name === name);
 
 // The store's home once the splash has gone.
 async function storeHome(page) {
+  await pastSplash(page);
   await page.locator('.app main.content.view-store .page.store').waitFor();
-  await until(async () => (await page.locator('.splash').count()) === 0, 'the splash to go');
 }
 
 const texts = (locator) => locator.allTextContents();
@@ -44,7 +54,7 @@ async function openShellStore(page, open, studio, extra = {}) {
   const games = JSON.parse(await studioText(studio, '/api/games'));
   const gamesJs = await studioText(studio, '/games.js');
   await storedStudioSession(page, studio);
-  await ordinaryToday(page);
+  await ordinaryDay(page, gamesJs);
   await open('/', {
     shell: {
       answers: signedInAnswers(studio, {

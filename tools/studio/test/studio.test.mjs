@@ -261,24 +261,41 @@ describe('studio', () => {
   });
 });
 
+// Holds the next /hello at its headers and sends one; answers `{stalled}` (its exchange) once
+// the studio has logged it, so that a stop after that has a held exchange to end.
+async function stalledHello(origin, ca) {
+  const call = async (p, body) =>
+    JSON.parse((await request(`${origin}${p}`, { ca, method: body === undefined ? 'GET' : 'POST', body: body && JSON.stringify(body) })).body.toString());
+  assert.deepEqual(Object.keys(await call('/__control/fault', { path: '/hello', kind: 'stall', at: 'headers' })), ['id']);
+  const stalled = request(`${origin}/hello`, { ca });
+  const logged = async () => (await call('/__control/log')).entries.some((e) => e.path === '/hello');
+  // Each look is a round trip to the studio.
+  while (!(await logged()));
+  return { stalled };
+}
+
+// A held exchange keeps its listener open for ever unless the stop ends it: a stop that
+// waited for it would never resolve and the test's watchdog would fail it.
+test('a stop ends every connection, a stalled exchange included', watchdog, async () => {
+  const state = await freshState();
+  const studio = await startStudio({ port: 0, httpPort: null, proxyPort: null, state, verbose: false });
+  const caPem = await fs.readFile(studio.announcement.ca);
+  const { stalled } = await stalledHello(`https://localhost:${studio.announcement.port}`, caPem);
+  await studio.stop();
+  assert.ok((await stalled).error, 'the stalled exchange is cut off');
+  await fs.rm(state, { recursive: true, force: true });
+});
+
 test('stops cleanly on SIGTERM, also with an exchange stalled', watchdog, async () => {
   const state = await freshState();
   const child = spawn('node', [server, '--port', '0', '--state', state], { stdio: ['ignore', 'pipe', 'inherit'] });
   const line = await new Promise((resolve) => child.stdout.once('data', (d) => resolve(d.toString())));
   const { port, ca } = JSON.parse(line.split('\n')[0]);
-  const caPem = await fs.readFile(ca);
-  const controlled = await request(`https://localhost:${port}/__control/fault`, {
-    ca: caPem, method: 'POST', body: JSON.stringify({ path: '/hello', kind: 'stall', at: 'headers' }),
-  });
-  assert.equal(controlled.status, 200);
-  const stalled = request(`https://localhost:${port}/hello`, { ca: caPem });
-  await new Promise((resolve) => setTimeout(resolve, 100));
-  const began = Date.now();
+  const { stalled } = await stalledHello(`https://localhost:${port}`, await fs.readFile(ca));
   child.kill('SIGTERM');
   const [code, signal] = await new Promise((resolve) => child.once('exit', (c, s) => resolve([c, s])));
   assert.equal(signal, null);
   assert.equal(code, 0);
-  assert.ok(Date.now() - began < 1500, 'it does not wait for the stalled exchange');
   assert.ok((await stalled).error, 'the stalled exchange is cut off');
   await fs.rm(state, { recursive: true, force: true });
 });
