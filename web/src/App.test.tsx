@@ -1,21 +1,21 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { App } from './App';
 import { saveSession } from './account';
-import { fakeFetch, type FakeAnswer } from './account/fakeFetch';
+import { App } from './App';
 import { readAccountUser } from './records/readAccountUser';
-import { testGame, testInstalled, testReport as report } from './records/testRecords';
 import type { Game, InstalledGame, Library, Settings, SyncProgress } from './records/types';
 import type { GamePageProps, LibraryViewProps, NavRailProps, ProfilePageProps, SignInGateProps, StoreHomeProps } from './screens';
 import type { View } from './state/useNavigation';
-import { standInProps } from './screens/StandIn';
-import { fakeBackend, type FakeBackend } from './test/fakeBackend';
 import { deferred } from './test/deferred';
+import { fakeBackend, type FakeBackend } from './test/fakeBackend';
+import { fakeFetch, type FakeAnswer } from './test/fakeFetch';
 import { render } from './test/render';
 import { resetPage } from './test/resetPage';
+import { standInProps } from './test/StandIn';
+import { testGame, testInstalled, testReport as report } from './test/testRecords';
 
 // The root's rows hold whichever screens are built: every screen is its stand-in here.
-vi.mock('./screens', async () => (await import('./screens/StandIn')).standInScreens);
+vi.mock('./screens', async () => (await import('./test/StandIn')).standInScreens);
 
 const A = 'https://api.test';
 const B = 'https://other.test';

@@ -1,12 +1,12 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testGame, testLibrary } from '../records/testRecords';
 import type { Actions } from '../records/types';
 import type { CatalogueState } from '../state/catalogueRules';
 import { cleanup, render } from '../test/render';
+import { testGame, testLibrary } from '../test/testRecords';
 import { StoreView } from './StoreView';
 
 // The store's home is its stand-in here, whether or not the real one is built.
-vi.mock('../screens', async () => (await import('../screens/StandIn')).standInScreens);
+vi.mock('../screens', async () => (await import('../test/StandIn')).standInScreens);
 
 afterEach(cleanup);
 

@@ -1,10 +1,10 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadSession, saveSession, type AccountUser } from '../account';
-import { fakeFetch, type FakeAnswer } from '../account/fakeFetch';
 import type { Settings } from '../records/types';
 import { deferred } from '../test/deferred';
 import { fakeBackend, type Answers } from '../test/fakeBackend';
+import { fakeFetch, type FakeAnswer } from '../test/fakeFetch';
 import { cleanup, renderHook } from '../test/render';
 import { applySessionAnswer } from './sessionRules';
 import { useSettingsSession, type SettingsSession } from './useSettingsSession';
