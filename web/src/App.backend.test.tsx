@@ -7,7 +7,7 @@ import { cleanup, render } from './test/render';
 
 // A title bar that closes the window through the backend the root was given.
 vi.mock('./screens', async () => {
-  const { standInScreens } = await import('./test/StandIn');
+  const { rootScreens } = await import('./test/StandIn');
   const { useBackend } = await import('./state/useBackend');
   function TitleBar() {
     const backend = useBackend();
@@ -17,7 +17,7 @@ vi.mock('./screens', async () => {
       </button>
     );
   }
-  return { ...standInScreens, TitleBar };
+  return { ...(await rootScreens()), TitleBar };
 });
 
 afterEach(() => {

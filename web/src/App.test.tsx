@@ -14,8 +14,10 @@ import { resetPage } from './test/resetPage';
 import { standInProps } from './test/StandIn';
 import { testGame, testInstalled, testReport as report } from './test/testRecords';
 
-// The root's rows hold whichever screens are built: every screen is its stand-in here.
-vi.mock('./screens', async () => (await import('./test/StandIn')).standInScreens);
+// The root's rows are judged apart from the screens: every screen is its stand-in here, but
+// for the store's and the settings' own states, which the rows read.
+vi.mock('./screens', async () => (await import('./test/StandIn')).rootScreens());
+vi.mock('./screens/store/StoreHome', async () => ({ StoreHome: (await import('./test/StandIn')).standInScreens.StoreHome }));
 
 const A = 'https://api.test';
 const B = 'https://other.test';

@@ -69,3 +69,12 @@ export const standInScreens = {
   InstallScreen: standIn<InstallScreenProps>('InstallScreen'),
   CancelDialog: standIn<CancelDialogProps>('CancelDialog'),
 };
+
+// The screens module as the root's tests see it: the stand-ins, but the store's and the
+// settings' states the root's tests read are real. Those tests stand in for the store's home
+// where the real store view imports it (vi.mock of screens/store/StoreHome).
+export async function rootScreens() {
+  const { StoreView } = await import('../screens/store/StoreView');
+  const { SettingsFailed } = await import('../screens/settings/SettingsFailed');
+  return { ...standInScreens, StoreView, SettingsFailed };
+}
