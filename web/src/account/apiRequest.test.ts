@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { errorText } from '../bridge/errorText';
+import { errorText } from '../records/errorText';
 import { fakeFetch, type FakeAnswer } from '../test/fakeFetch';
 import { ApiError } from './ApiError';
 import { apiRequest } from './apiRequest';

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { refreshSession, signOut as tellSignOut, storedUser, type AccountUser } from '../account';
 import type { Backend } from '../bridge/Backend';
-import { errorText } from '../bridge/errorText';
+import { errorText } from '../records/errorText';
 import { translate } from '../i18n';
 import type { Settings } from '../records/types';
 import { applySessionAnswer, type SessionState } from './sessionRules';
