@@ -36,6 +36,15 @@ function storeSession(serverUrl = A, token = 'tok') {
   saveSession({ serverUrl, token, user: player }, true);
 }
 
+// A sign-in on the gate at the settings' server: the account client stores the session, then
+// the gate hands on the user.
+function signInOn(gate: SignInGateProps) {
+  act(() => {
+    storeSession();
+    gate.onSignedIn(player);
+  });
+}
+
 const serverDefaults: Record<string, FakeAnswer | FakeAnswer[]> = {
   '/api/auth/me': { status: 200, body: { user: { id: 'u1', username: 'player' } } },
   '/api/me/games': { status: 200, body: { admin: false, owned: [] } },
@@ -342,7 +351,7 @@ describe('progress reports', () => {
     expect(localStorage.getItem('qvx.session.v2')).toBeNull();
     expect(page.server.paths()).toContain('/api/auth/logout');
 
-    act(() => gate.onSignedIn(player));
+    signInOn(gate);
     await settle();
     expect(page.appClass()).toBe('app');
     expect(page.library().progress.get('a')?.phase).toBe('error');
@@ -519,12 +528,13 @@ describe('the actions', () => {
   });
 
   it.each([
-    { why: "the settings server's token goes with a launch", stored: A, token: 'tok' },
-    { why: "another server's token never does", stored: B, token: 'null' },
-  ])('$why', async ({ stored, token }) => {
-    storeSession(stored);
+    { why: "the settings server's token goes with a launch", stored: A, storedToken: 'tok', token: 'tok' },
+    // Signed in means a session stored for the settings' server, so the other one is gone.
+    { why: "another server's token never does", stored: B, storedToken: 'b-tok', token: 'tok' },
+  ])('$why', async ({ stored, storedToken, token }) => {
+    storeSession(stored, storedToken);
     const page = await start({ signedIn: false, games: [testGame('a')] });
-    if (page.appClass() === 'app gate-app') act(() => page.props<SignInGateProps>('SignInGate').onSignedIn(player));
+    if (page.appClass() === 'app gate-app') signInOn(page.props<SignInGateProps>('SignInGate'));
     await settle();
     act(() => actions(page).launch(testGame('a')));
     await settle();

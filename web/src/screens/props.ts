@@ -21,6 +21,7 @@ export interface SplashScreenProps {
 export interface SignInGateProps {
   settings: Settings;
   notice: string;
+  // After the account client has stored the session the sign-in answered.
   onSignedIn(user: AccountUser): void;
 }
 
