@@ -1,13 +1,13 @@
 import { act } from 'react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { App } from './App';
-import { fakeFetch } from './account/fakeFetch';
 import { fakeBackend } from './test/fakeBackend';
+import { fakeFetch } from './test/fakeFetch';
 import { cleanup, render } from './test/render';
 
 // A title bar that closes the window through the backend the root was given.
 vi.mock('./screens', async () => {
-  const { standInScreens } = await import('./screens/StandIn');
+  const { rootScreens } = await import('./test/StandIn');
   const { useBackend } = await import('./state/useBackend');
   function TitleBar() {
     const backend = useBackend();
@@ -17,7 +17,7 @@ vi.mock('./screens', async () => {
       </button>
     );
   }
-  return { ...standInScreens, TitleBar };
+  return { ...(await rootScreens()), TitleBar };
 });
 
 // Out of season whatever the day of the run, as the root's other tests.

@@ -1,21 +1,23 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { App } from './App';
 import { saveSession } from './account';
-import { fakeFetch, type FakeAnswer } from './account/fakeFetch';
+import { App } from './App';
 import { readAccountUser } from './records/readAccountUser';
-import { testGame, testInstalled, testReport as report } from './records/testRecords';
 import type { Game, InstalledGame, Library, Settings, SyncProgress } from './records/types';
 import type { GamePageProps, LibraryViewProps, NavRailProps, ProfilePageProps, SignInGateProps, StoreHomeProps } from './screens';
 import type { View } from './state/useNavigation';
-import { standInProps } from './screens/StandIn';
-import { fakeBackend, type FakeBackend } from './test/fakeBackend';
 import { deferred } from './test/deferred';
+import { fakeBackend, type FakeBackend } from './test/fakeBackend';
+import { fakeFetch, type FakeAnswer } from './test/fakeFetch';
 import { render } from './test/render';
 import { resetPage } from './test/resetPage';
+import { standInProps } from './test/StandIn';
+import { testGame, testInstalled, testReport as report } from './test/testRecords';
 
-// The root's rows hold whichever screens are built: every screen is its stand-in here.
-vi.mock('./screens', async () => (await import('./screens/StandIn')).standInScreens);
+// The root's rows are judged apart from the screens: every screen is its stand-in here, but
+// for the store's and the settings' own states, which the rows read.
+vi.mock('./screens', async () => (await import('./test/StandIn')).rootScreens());
+vi.mock('./screens/store/StoreHome', async () => ({ StoreHome: (await import('./test/StandIn')).standInScreens.StoreHome }));
 // Out of season whatever the day of the run: the season is decided from the real calendar as
 // the script loads, and in season the snow would draw on every frame of the fake clock.
 vi.mock('./art/season', async (original) => (await import('./test/seasonSwitch')).switchedSeason(original));
@@ -35,6 +37,15 @@ afterEach(resetPage);
 
 function storeSession(serverUrl = A, token = 'tok') {
   saveSession({ serverUrl, token, user: player }, true);
+}
+
+// A sign-in on the gate at the settings' server: the account client stores the session, then
+// the gate hands on the user.
+function signInOn(gate: SignInGateProps) {
+  act(() => {
+    storeSession();
+    gate.onSignedIn(player);
+  });
 }
 
 const serverDefaults: Record<string, FakeAnswer | FakeAnswer[]> = {
@@ -343,7 +354,7 @@ describe('progress reports', () => {
     expect(localStorage.getItem('qvx.session.v2')).toBeNull();
     expect(page.server.paths()).toContain('/api/auth/logout');
 
-    act(() => gate.onSignedIn(player));
+    signInOn(gate);
     await settle();
     expect(page.appClass()).toBe('app');
     expect(page.library().progress.get('a')?.phase).toBe('error');
@@ -520,12 +531,13 @@ describe('the actions', () => {
   });
 
   it.each([
-    { why: "the settings server's token goes with a launch", stored: A, token: 'tok' },
-    { why: "another server's token never does", stored: B, token: 'null' },
-  ])('$why', async ({ stored, token }) => {
-    storeSession(stored);
+    { why: "the settings server's token goes with a launch", stored: A, storedToken: 'tok', token: 'tok' },
+    // Signed in means a session stored for the settings' server, so the other one is gone.
+    { why: "another server's token never does", stored: B, storedToken: 'b-tok', token: 'tok' },
+  ])('$why', async ({ stored, storedToken, token }) => {
+    storeSession(stored, storedToken);
     const page = await start({ signedIn: false, games: [testGame('a')] });
-    if (page.appClass() === 'app gate-app') act(() => page.props<SignInGateProps>('SignInGate').onSignedIn(player));
+    if (page.appClass() === 'app gate-app') signInOn(page.props<SignInGateProps>('SignInGate'));
     await settle();
     act(() => actions(page).launch(testGame('a')));
     await settle();

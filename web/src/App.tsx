@@ -2,9 +2,8 @@ import { SnowCanvas } from './art';
 import { backend as shellOrPreview, type Backend } from './bridge';
 import { MainContent } from './root/MainContent';
 import { Overlays } from './root/Overlays';
-import { SettingsFailed } from './root/SettingsFailed';
 import { splashReadyText, splashSteps } from './root/splash';
-import { DownloadDock, NavRail, SignInGate, SplashScreen, TitleBar } from './screens';
+import { DownloadDock, NavRail, SettingsFailed, SignInGate, SplashScreen, TitleBar } from './screens';
 import { BackendContext, useBackend } from './state/useBackend';
 import { useLauncherRoot } from './state/useLauncherRoot';
 

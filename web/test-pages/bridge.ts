@@ -1,6 +1,7 @@
 // Hands the bridge to the Chromium tests: the page starts as the launcher's page does
 // (backend chosen at load, drag regions watched), and the tests call the modules directly.
-import { backend, errorText, inShell, startDragRegions } from '../src/bridge';
+import { backend, inShell, startDragRegions } from '../src/bridge';
+import { errorText } from '../src/records/errorText';
 
 declare global {
   interface Window {

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { ApiError } from './ApiError';
+import { fakeFetch } from '../test/fakeFetch';
 import {
   fetchOwnedGames,
   fetchProviders,
@@ -9,7 +9,7 @@ import {
   signIn,
   signOut,
 } from './accountClient';
-import { fakeFetch } from './fakeFetch';
+import { ApiError } from './ApiError';
 import { clearSession, loadSession, saveSession, sessionKey } from './storedSession';
 
 const BASE = 'https://api.test';

@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { errorText } from '../records/errorText';
+import { fakeFetch, type FakeAnswer } from '../test/fakeFetch';
 import { ApiError } from './ApiError';
 import { apiRequest } from './apiRequest';
-import { fakeFetch, type FakeAnswer } from './fakeFetch';
-import { errorText } from '../bridge/errorText';
 
 afterEach(() => {
   vi.unstubAllGlobals();

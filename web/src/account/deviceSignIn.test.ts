@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { fakeFetch, type FakeAnswer } from '../test/fakeFetch';
 import { ApiError } from './ApiError';
 import { startDeviceSignIn } from './deviceSignIn';
-import { fakeFetch, type FakeAnswer } from './fakeFetch';
 import { loadSession, saveSession } from './storedSession';
 
 const BASE = 'https://api.test';

@@ -18,6 +18,7 @@ export {
   saveSession,
   sessionToken,
   storedUser,
+  watchSession,
   type SessionRecord,
   type StoredSession,
 } from './storedSession';

@@ -7,6 +7,7 @@ import {
   sessionKey,
   sessionToken,
   storedUser,
+  watchSession,
 } from './storedSession';
 
 const user = { id: 'u1', username: 'player', displayName: 'Player' };
@@ -62,6 +63,18 @@ describe('the stored session', () => {
     expect(localStorage.getItem(sessionKey)).not.toBeNull();
     clearSession();
     expect(localStorage.length + sessionStorage.length).toBe(0);
+  });
+
+  it('tells its watchers of each save and clear, once, with the storage already written', () => {
+    const seen: (string | null)[] = [];
+    const stop = watchSession(() => seen.push(loadSession()?.token ?? null));
+    saveSession({ serverUrl: 'https://api.test', token: 'one', user } as never, true);
+    saveSession({ serverUrl: 'https://api.test', token: 'two', user } as never, false);
+    clearSession();
+    removeLegacyKeys();
+    stop();
+    saveSession({ serverUrl: 'https://api.test', token: 'three', user } as never, true);
+    expect(seen).toEqual(['one', 'two', null]);
   });
 
   it('removes the legacy keys from both storages and leaves everything else', () => {

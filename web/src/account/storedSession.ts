@@ -2,6 +2,8 @@ import { field, isObject } from '../records/fields';
 import { readAccountUser, type AccountUser } from '../records/readAccountUser';
 import { sameServer } from './serverUrl';
 
+// The stored session says who is signed in, to which server, with which token: the account
+// client writes it, and the page shows its user and follows each change (watchSession).
 export const sessionKey = 'qvx.session.v2';
 const legacyKeys = ['qvx.accounts.v1', 'qvx.session.v1'];
 
@@ -40,18 +42,37 @@ function readRecord(text: string | null): SessionRecord | null {
   return { serverUrl, token, user };
 }
 
+const watchers = new Set<() => void>();
+
+/** Calls `watcher` after every save and clear of the stored session, until the returned
+ *  function is called. */
+export function watchSession(watcher: () => void): () => void {
+  watchers.add(watcher);
+  return () => void watchers.delete(watcher);
+}
+
+function announce(): void {
+  for (const watcher of [...watchers]) watcher();
+}
+
+function removeRecord(): void {
+  both((storage) => storage.removeItem(sessionKey));
+}
+
 export function removeLegacyKeys(): void {
   both((storage) => legacyKeys.forEach((key) => storage.removeItem(key)));
 }
 
 export function saveSession(record: SessionRecord, persist: boolean): void {
-  clearSession();
+  removeRecord();
   const text = JSON.stringify({ serverUrl: record.serverUrl, token: record.token, user: record.user });
   attempt(() => (persist ? localStorage : sessionStorage).setItem(sessionKey, text), undefined);
+  announce();
 }
 
 export function clearSession(): void {
-  both((storage) => storage.removeItem(sessionKey));
+  removeRecord();
+  announce();
 }
 
 // The first valid record, local storage first. Invalid records are passed over, not deleted.

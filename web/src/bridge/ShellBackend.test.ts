@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Settings, SyncProgress } from '../records/types';
 import { deferred } from '../test/deferred';
-import { fakeShellBridge } from './fakeShellIpc';
+import { fakeShellBridge } from '../test/fakeShellIpc';
 import type { Backend } from './Backend';
 import type { LauncherProgress } from './launcherUpdate';
 import { ShellBackend } from './ShellBackend';

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { fakeShellBridge } from './fakeShellIpc';
-import { DRAG_REGION, watchDragRegions } from './dragRegions';
+import { DRAG_REGION } from '../records/dragRegion';
+import { fakeShellBridge } from '../test/fakeShellIpc';
+import { watchDragRegions } from './dragRegions';
 
 function windowShell() {
   const shell = fakeShellBridge();

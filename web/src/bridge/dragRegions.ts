@@ -1,7 +1,7 @@
+import { DRAG_REGION } from '../records/dragRegion';
 import type { ShellBridge } from './shell';
 
-// Screens mark the elements that move the window with this attribute and do nothing else.
-export const DRAG_REGION = 'data-drag-region';
+// Screens mark the elements that move the window with DRAG_REGION and do nothing else.
 
 const ignore = () => {};
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { fakeShellBridge } from './fakeShellIpc';
+import { fakeShellBridge } from '../test/fakeShellIpc';
 
 afterEach(() => {
   delete window.__QUILLMARSH_IPC__;

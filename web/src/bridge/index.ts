@@ -17,8 +17,6 @@ export function startDragRegions(): () => void {
 }
 
 export type { Backend, ProgressListener, SyncOptions, Unsubscribe } from './Backend';
-export { DRAG_REGION } from './dragRegions';
-export { errorText } from './errorText';
 export type { LauncherOffer, LauncherProgress, LauncherProgressListener } from './launcherUpdate';
 export { PreviewBackend } from './PreviewBackend';
 export { ShellBackend } from './ShellBackend';

@@ -1,11 +1,11 @@
 import { isValidElement, createElement } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { fixturePacks } from '../test/fixturePacks';
 import type { Catalogue } from './catalogue';
 import { createI18n } from './engine';
-import { createPackLoader, type PackLoader, type PackModules } from './packLoader';
 import { formatLocale } from './languages';
-import { fixturePacks } from './test-fixtures';
 import { nextLanguage } from '../test/nextLanguage';
+import { createPackLoader, type PackLoader, type PackModules } from './packLoader';
 
 const fixtureI18n = (modules: PackModules = fixturePacks) => createI18n(createPackLoader(modules));
 
@@ -29,7 +29,7 @@ afterEach(() => {
 });
 
 describe('plural lookup', () => {
-  const withoutFew: PackModules = { './packs/ru.ts': () => import('./test-fixtures/ru-without-few') };
+  const withoutFew: PackModules = { './packs/ru.ts': () => import('../test/fixturePacks/ru-without-few') };
 
   it.each([
     { code: 'ru', count: 1, text: 'one: 1', why: 'Russian one' },
@@ -154,7 +154,7 @@ describe('packs and preference', () => {
   }
 
   it('fetches a pack once, however often it is chosen', async () => {
-    const { calls, modules } = countingModules(() => import('./test-fixtures/fr'));
+    const { calls, modules } = countingModules(() => import('../test/fixturePacks/fr'));
     const i18n = fixtureI18n(modules);
     await Promise.all([i18n.setLanguage('fr'), i18n.setLanguage('fr')]);
     await i18n.setLanguage('en');

@@ -1,10 +1,10 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, describe, expect, it } from 'vitest';
+import { fixturePacks } from '../test/fixturePacks';
 import { createI18n } from './engine';
 import { bindHooks } from './hooks';
 import { createPackLoader } from './packLoader';
-import { fixturePacks } from './test-fixtures';
 
 let root: Root | undefined;
 let container: HTMLElement | undefined;

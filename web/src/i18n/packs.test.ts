@@ -2,10 +2,6 @@
 // from web/. Every file under packs/ is checked; with none there, only the samples run.
 import { isValidElement, createElement } from 'react';
 import { describe, expect, it } from 'vitest';
-import { catalogueFrom } from './catalogue';
-import { createI18n } from './engine';
-import { isLanguageCode } from './languages';
-import { createPackLoader } from './packLoader';
 import {
   english,
   packChecks,
@@ -14,7 +10,11 @@ import {
   scripts,
   type Exceptions,
   type PackUnderTest,
-} from './packChecks';
+} from '../test/packChecks';
+import { catalogueFrom } from './catalogue';
+import { createI18n } from './engine';
+import { isLanguageCode } from './languages';
+import { createPackLoader } from './packLoader';
 
 // Texts of a Latin-script pack that may equal the English text: [code, key, reason].
 const sameAsEnglish: [string, string, string][] = [

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import { testGame, testInstalled, testLibrary } from '../test/testRecords';
 import { findGame, installedOnlyGame } from './findGame';
-import { testGame, testInstalled, testLibrary } from './testRecords';
 
 describe('installedOnlyGame', () => {
   it('makes a game of the installed record, with the drawn cover and the installed accent', () => {

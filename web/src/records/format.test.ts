@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import { testEntry } from '../test/testRecords';
 import { formatBytes, formatDate, formatSpeed, formatTimeLeft, progressPercent } from './format';
-import { testEntry } from './testRecords';
 
 describe('formatBytes', () => {
   it.each([

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import { testEntry, testGame, testInstalled, testLibrary } from '../test/testRecords';
 import { gameState, hasUpdate, isActivePhase, isOwned } from './gameState';
-import { testEntry, testGame, testInstalled, testLibrary } from './testRecords';
 import type { ProgressEntry } from './types';
 
 describe('isActivePhase', () => {

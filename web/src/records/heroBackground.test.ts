@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import { testGame } from '../test/testRecords';
 import { heroBackground } from './heroBackground';
-import { testGame } from './testRecords';
 
 const gradients = (accent: string) =>
   `radial-gradient(80% 120% at 80% 30%, color-mix(in srgb, ${accent} 55%, transparent), transparent 70%), ` +

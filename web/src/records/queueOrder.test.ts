@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import { testEntry } from '../test/testRecords';
 import { queuedInOrder } from './queueOrder';
-import { testEntry } from './testRecords';
 import type { ProgressEntry } from './types';
 
 const map = (entries: ProgressEntry[]) => new Map(entries.map((entry) => [entry.gameId, entry]));

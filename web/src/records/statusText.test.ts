@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { translate } from '../i18n';
+import { testEntry, testGame, testInstalled, testLibrary } from '../test/testRecords';
 import { badgeText, completionText, phaseText } from './statusText';
-import { testEntry, testGame, testInstalled, testLibrary } from './testRecords';
 import type { ProgressEntry, SyncOutcome, SyncProgress } from './types';
 
 describe('phaseText', () => {

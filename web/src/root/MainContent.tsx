@@ -1,11 +1,10 @@
 import { useEffect, useRef } from 'react';
 import type { AccountUser } from '../account';
 import type { Actions, Game, Library, Settings } from '../records/types';
-import { DownloadsPage, GamePage, LibraryView, ProfilePage, SettingsPage } from '../screens';
+import { DownloadsPage, GamePage, LibraryView, ProfilePage, SettingsPage, StoreView } from '../screens';
 import type { CatalogueState } from '../state/catalogueRules';
 import type { LauncherUpdateState } from '../state/useLauncherUpdater';
 import type { Navigation } from '../state/useNavigation';
-import { StoreView } from './StoreView';
 
 export interface MainContentProps {
   nav: Navigation;

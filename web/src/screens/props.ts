@@ -1,7 +1,8 @@
 import type { AccountUser } from '../account';
 import type { Actions, Game, Library, ProgressEntry, Settings } from '../records/types';
-import type { OverlayFocus } from '../state/useOverlay';
+import type { CatalogueState } from '../state/catalogueRules';
 import type { LauncherUpdateState } from '../state/useLauncherUpdater';
+import type { OverlayFocus } from '../state/useOverlay';
 import type { View } from '../state/useNavigation';
 
 // What the root hands each screen. The root knows the screens only by these properties.
@@ -20,6 +21,7 @@ export interface SplashScreenProps {
 export interface SignInGateProps {
   settings: Settings;
   notice: string;
+  // After the account client has stored the session the sign-in answered.
   onSignedIn(user: AccountUser): void;
 }
 
@@ -35,6 +37,15 @@ export interface TitleBarProps {
 export interface NavRailProps {
   nav: { view: View; onChange(view: View): void; activeDownloads: number; updates: number };
   online: boolean;
+}
+
+// The store while it has no home to show: loading, offline or empty.
+export interface StoreViewProps {
+  catalogue: CatalogueState;
+  library: Library;
+  actions: Actions;
+  onRetry(): void;
+  onLibrary(): void;
 }
 
 export interface StoreHomeProps {
@@ -74,6 +85,12 @@ export interface ProfilePageProps {
   onWebsiteGames(): void;
   onBrowse(): void;
   onLibrary(): void;
+}
+
+// The window when the settings could not be read.
+export interface SettingsFailedProps {
+  error: string;
+  onRetry(): void;
 }
 
 export interface SettingsPageProps {

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Backend } from '../bridge/Backend';
-import { errorText } from '../bridge/errorText';
+import { errorText } from '../records/errorText';
 import { readGames } from '../records/readGames';
 import type { Game, InstalledGame } from '../records/types';
 import { answerOrder } from './answerOrder';

@@ -1,17 +1,17 @@
 import { act, StrictMode, useMemo, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { saveSession } from '../account';
-import { testEntry, testGame, testInstalled, testReport as report } from '../records/testRecords';
 import type { Game, InstalledGame, ProgressEntry, SyncProgress } from '../records/types';
 import { deferred, type Deferred } from '../test/deferred';
 import { cleanup, render } from '../test/render';
+import { testEntry, testGame, testInstalled, testReport as report } from '../test/testRecords';
 import { applyProgress } from './progressEvents';
-import { progressOperations } from './useProgress';
 import type { ProgressMap } from './queueRules';
 import { useDownloadQueue, type DownloadQueue, type QueueBackend } from './useDownloadQueue';
-import type { UpdateSizeInputs } from './useUpdateSizes';
 import type { LauncherUpdatePhase } from './useLauncherUpdater';
 import { useOverlay, type Overlay } from './useOverlay';
+import { progressOperations } from './useProgress';
+import type { UpdateSizeInputs } from './useUpdateSizes';
 import { useUpdateSizes } from './useUpdateSizes';
 
 const NOW = 1_800_000_000_000;

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { sessionToken } from '../account';
 import type { Backend } from '../bridge/Backend';
-import { errorText } from '../bridge/errorText';
+import { errorText } from '../records/errorText';
 import { isActivePhase } from '../records/gameState';
 import type { Actions, Game, InstalledGame } from '../records/types';
 import type { ProgressOperations } from './useProgress';

@@ -1,7 +1,7 @@
 import { useCallback, useMemo } from 'react';
 import { fetchProviders, sessionToken } from '../account';
 import type { Backend } from '../bridge/Backend';
-import { errorText } from '../bridge/errorText';
+import { errorText } from '../records/errorText';
 import { translate } from '../i18n';
 import type { Actions, Game } from '../records/types';
 import { useLatest } from './useLatest';

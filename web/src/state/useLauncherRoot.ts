@@ -60,7 +60,7 @@ export function useLauncherRoot(backend: Backend): LauncherRoot {
   useLanguage();
   const toast = useToast();
   const { sessionEnded, ...session } = useSettingsSession(backend);
-  const { settings, account, signOut } = session;
+  const { settings, account } = session;
   const serverUrl = settings?.serverUrl;
   const { installed, installedLoaded, reloadInstalled } = useInstalled(backend);
   const website = useWebsite(backend, serverUrl);
@@ -72,10 +72,7 @@ export function useLauncherRoot(backend: Backend): LauncherRoot {
     onLoad: website.load,
   });
   const ownership = useOwnership({ serverUrl, accountId: account?.id ?? null, games });
-  const onSignedOut = useCallback(() => {
-    signOut();
-    sessionEnded(translate('app.sessionEndedDownload'));
-  }, [signOut, sessionEnded]);
+  const onSignedOut = useCallback(() => sessionEnded(translate('app.sessionEndedDownload')), [sessionEnded]);
   const { progress, operations, completed, speedHistory } = useProgress({
     backend,
     games,

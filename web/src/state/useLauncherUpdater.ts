@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { errorText, type Backend, type LauncherOffer } from '../bridge';
+import type { Backend, LauncherOffer } from '../bridge';
+import { errorText } from '../records/errorText';
 import { useLatest } from './useLatest';
 
 export type LauncherUpdatePhase = 'idle' | 'checking' | 'current' | 'available' | 'downloading' | 'installing' | 'error';

@@ -1,10 +1,10 @@
 import { act, useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { saveSession, type AccountUser } from '../account';
-import { fakeFetch, type FakeAnswer } from '../account/fakeFetch';
-import { testGame } from '../records/testRecords';
 import { deferred } from '../test/deferred';
+import { fakeFetch, type FakeAnswer } from '../test/fakeFetch';
 import { cleanup, renderHook } from '../test/render';
+import { testGame } from '../test/testRecords';
 import { useOwnership, type OwnershipInputs, type OwnershipState } from './useOwnership';
 
 const A = 'https://a.test';

@@ -1,9 +1,9 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { testGame, testInstalled, testReport as report } from '../records/testRecords';
 import type { SyncProgress } from '../records/types';
 import { fakeBackend, type FakeBackend } from '../test/fakeBackend';
 import { cleanup, renderHook } from '../test/render';
+import { testGame, testInstalled, testReport as report } from '../test/testRecords';
 import { useProgress, type Progress } from './useProgress';
 
 const NOW = 1_800_000_000_000;

@@ -1,18 +1,18 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadSession, saveSession, type AccountUser } from '../account';
-import { fakeFetch, type FakeAnswer } from '../account/fakeFetch';
+import { clearSession, loadSession, saveSession, type AccountUser } from '../account';
+import { readAccountUser } from '../records/readAccountUser';
 import type { Settings } from '../records/types';
 import { deferred } from '../test/deferred';
 import { fakeBackend, type Answers } from '../test/fakeBackend';
+import { fakeFetch, type FakeAnswer } from '../test/fakeFetch';
 import { cleanup, renderHook } from '../test/render';
-import { applySessionAnswer } from './sessionRules';
 import { useSettingsSession, type SettingsSession } from './useSettingsSession';
 
 const A = 'https://a.test';
 const B = 'https://b.test';
 const stored = { id: 'u1', username: 'stored' } as AccountUser;
-const fresh = { id: 'u1', username: 'fresh' };
+const fresh = readAccountUser({ id: 'u1', username: 'fresh' })!;
 const settingsOf = (serverUrl: string) => ({ serverUrl, installDir: '/games', autoUpdate: true });
 
 let answers: Answers;
@@ -38,18 +38,6 @@ function start() {
 
 const settle = () => act(async () => {});
 const storeSession = (serverUrl: string) => saveSession({ serverUrl, token: 'tok', user: stored }, true);
-
-describe('applySessionAnswer', () => {
-  const before = { account: stored, notice: '' };
-  it.each([
-    { why: 'a 401 ends the session with the notice', answer: 'expired' as const, after: { account: null, notice: 'ended' } },
-    { why: 'an unreachable server keeps the stored user', answer: 'offline' as const, after: before },
-    { why: 'no stored session changes nothing', answer: null, after: before },
-    { why: 'a fresh record replaces the stored one', answer: fresh as AccountUser, after: { account: fresh, notice: '' } },
-  ])('$why', ({ answer, after }) => {
-    expect(applySessionAnswer(before, answer, 'ended')).toEqual(after);
-  });
-});
 
 describe('settings load', () => {
   it('shows the failure text, and the retry asks again and recovers', async () => {
@@ -101,6 +89,20 @@ describe('session of the settings server', () => {
     expect(loadSession() !== null).toBe(kept);
   });
 
+  it.each([
+    { why: "a session stored for the settings' server signs its user in", change: () => saveSession({ serverUrl: A, token: 't', user: fresh }, true), account: 'fresh' },
+    { why: 'a session stored for another server signs nobody in', change: () => saveSession({ serverUrl: B, token: 't', user: fresh }, true), account: null },
+    { why: 'a cleared session signs the user out', change: clearSession, account: null },
+  ])('follows the stored session: $why', async ({ change, account }) => {
+    storeSession(A);
+    fakeFetch({ '/api/auth/me': { hang: true } });
+    answers.getSettings = async () => settingsOf(A);
+    const p = start();
+    await settle();
+    act(change);
+    expect(p.now().account?.username ?? null).toBe(account);
+  });
+
   it('shows the stored user at once, before the check answers', async () => {
     storeSession(A);
     fakeFetch({ '/api/auth/me': { hang: true } });
@@ -136,9 +138,13 @@ describe('session of the settings server', () => {
     const p = start();
     await settle();
     await settle();
-    act(() => p.now().signedIn(fresh as AccountUser));
+    // The gate's sign-in: the account client stores the session, then the gate says so.
+    act(() => {
+      saveSession({ serverUrl: A, token: 'tok2', user: fresh }, true);
+      p.now().signedIn();
+    });
     expect([p.now().account, p.now().notice]).toEqual([fresh, '']);
-    storeSession(A);
+    act(() => storeSession(A));
     act(() => p.now().signOut());
     expect(p.now().account).toBeNull();
     expect(loadSession()).toBeNull();

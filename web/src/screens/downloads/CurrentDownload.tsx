@@ -4,8 +4,8 @@ import { formatBytes, formatSpeed, formatTimeLeft, progressPercent } from '../..
 import { heroBackground } from '../../records/heroBackground';
 import { phaseText } from '../../records/statusText';
 import type { Actions, Game, Library, ProgressEntry } from '../../records/types';
-import { FactRows } from '../library/FactRows';
-import { SegmentBar } from '../splash/SegmentBar';
+import { FactRows } from '../game/FactRows';
+import { SegmentBar } from '../progress/SegmentBar';
 import { downloadLine } from './downloadLine';
 import { SpeedGraph } from './SpeedGraph';
 

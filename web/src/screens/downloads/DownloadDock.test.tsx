@@ -1,8 +1,8 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testEntry, testGame, testLibrary } from '../../records/testRecords';
 import type { ProgressEntry } from '../../records/types';
 import { cleanup, render } from '../../test/render';
+import { testEntry, testGame, testLibrary } from '../../test/testRecords';
 import { DownloadDock } from './DownloadDock';
 
 afterEach(cleanup);

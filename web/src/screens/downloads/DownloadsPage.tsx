@@ -5,7 +5,7 @@ import { isActivePhase, libraryState } from '../../records/gameState';
 import { queuedInOrder } from '../../records/queueOrder';
 import type { Game } from '../../records/types';
 import type { DownloadsPageProps } from '../props';
-import { ActionButton } from '../store/ActionButton';
+import { ActionButton } from '../game/ActionButton';
 import { CurrentDownload } from './CurrentDownload';
 import { DownloadRow } from './DownloadRow';
 import { DownloadSection } from './DownloadSection';

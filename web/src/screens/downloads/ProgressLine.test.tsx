@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { testEntry } from '../../records/testRecords';
 import type { ProgressEntry } from '../../records/types';
 import { cleanup, render } from '../../test/render';
+import { testEntry } from '../../test/testRecords';
 import { ProgressLine } from './ProgressLine';
 
 afterEach(cleanup);

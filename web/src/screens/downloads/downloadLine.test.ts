@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { testGame, testInstalled, testLibrary } from '../../records/testRecords';
+import { testGame, testInstalled, testLibrary } from '../../test/testRecords';
 import { downloadLine } from './downloadLine';
 
 const game = testGame('a', { latestVersion: '2.0.0', sizeBytes: 3 * 1024 ** 3 });

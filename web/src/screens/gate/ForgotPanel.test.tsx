@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { FakeAnswer } from '../../account/fakeFetch';
-import { gateTestHooks, settle, showGate } from './gateTesting';
+import type { FakeAnswer } from '../../test/fakeFetch';
+import { gateTestHooks, settle, showGate } from '../../test/gateTesting';
 
 gateTestHooks();
 

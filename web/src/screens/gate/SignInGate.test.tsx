@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { gateTestHooks, GOOGLE, providersAnswer, settle, showGate } from '../../test/gateTesting';
 import { season } from '../../test/seasonSwitch';
-import { gateTestHooks, GOOGLE, providersAnswer, settle, showGate } from './gateTesting';
 
 vi.mock('../../art/season', async (original) => (await import('../../test/seasonSwitch')).switchedSeason(original));
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { loadSession } from '../../account';
-import { gateTestHooks, settle, showGate, signedInAnswer } from './gateTesting';
+import { gateTestHooks, settle, showGate, signedInAnswer } from '../../test/gateTesting';
 
 gateTestHooks();
 

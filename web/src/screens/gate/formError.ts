@@ -1,5 +1,5 @@
 import { ApiError } from '../../account';
-import { errorText } from '../../bridge';
+import { errorText } from '../../records/errorText';
 
 // What a form shows of a failure: the account client's own errors name the field they
 // belong to; anything else is shown as its text, against no field.

@@ -1,22 +1,9 @@
-import { sampleGames } from '../../bridge/previewSamples';
 import type { Game } from '../../records/types';
 
-const accents = ['#ff5d73', '#5ee6b0', '#ffb627'];
-
-// The hero's covers: the first preview games, in colours of their own, with nothing but
-// what the drawing needs.
-export const heroCovers: Game[] = sampleGames.slice(0, accents.length).map((game, i) => ({
-  id: game.id,
-  title: game.title,
-  tagline: '',
-  description: '',
-  developer: 'Quillmarsh Studio',
-  genre: '',
-  accent: accents[i]!,
-  latestVersion: '',
-  sizeBytes: 0,
-  releaseNotes: '',
-  updatedAt: '',
-  coverUrl: '',
-  heroUrl: '',
-}));
+// The sign-in hero's covers, the gate's own: posters drawn from these ids and titles (no
+// picture), each in a colour of its own.
+export const heroCovers: Pick<Game, 'id' | 'title' | 'accent' | 'coverUrl'>[] = [
+  { id: 'glasswing', title: 'Glasswing', accent: '#ff5d73', coverUrl: '' },
+  { id: 'hollow-keep', title: 'Hollow Keep', accent: '#5ee6b0', coverUrl: '' },
+  { id: 'paper-comets', title: 'Paper Comets', accent: '#ffb627', coverUrl: '' },
+];

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { ApiError, startDeviceSignIn, type AccountUser, type DeviceSignIn } from '../../account';
-import { errorText } from '../../bridge';
+import { errorText } from '../../records/errorText';
 import { useBackend } from '../../state/useBackend';
 import { useLatest } from '../../state/useLatest';
 

@@ -1,9 +1,9 @@
 import { act, StrictMode } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { testEntry, testGame } from '../../records/testRecords';
 import type { ProgressEntry } from '../../records/types';
 import { pressEscapeIn } from '../../test/dialogShim';
 import { cleanup, render } from '../../test/render';
+import { testEntry, testGame } from '../../test/testRecords';
 import { CancelDialog } from './CancelDialog';
 
 afterEach(cleanup);

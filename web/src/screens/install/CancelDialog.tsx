@@ -5,7 +5,7 @@ import { formatBytes, progressPercent } from '../../records/format';
 import { isActivePhase } from '../../records/gameState';
 import { useLatest } from '../../state/useLatest';
 import type { CancelDialogProps } from '../props';
-import { SegmentBar } from '../splash/SegmentBar';
+import { SegmentBar } from '../progress/SegmentBar';
 
 /** The modal question before a download is cancelled. Escape and a press beside the card
  *  keep the download; so does a close the browser makes on its own. */

@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { useTranslate } from '../../i18n';
 import { formatBytes, formatSpeed, formatTimeLeft, progressPercent } from '../../records/format';
 import type { ProgressEntry } from '../../records/types';
-import { SegmentBar } from '../splash/SegmentBar';
+import { SegmentBar } from '../progress/SegmentBar';
 import { fillFraction, type ShownPhase } from './installView';
 import { Sparkline } from './Sparkline';
 

@@ -1,10 +1,10 @@
 import { act, useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testEntry, testGame } from '../../records/testRecords';
 import type { ProgressEntry } from '../../records/types';
 import type { OverlayFocus } from '../../state/useOverlay';
 import { pressEscapeIn } from '../../test/dialogShim';
 import { cleanup, render } from '../../test/render';
+import { testEntry, testGame } from '../../test/testRecords';
 import type { InstallScreenProps } from '../props';
 import { CancelDialog } from './CancelDialog';
 import { InstallScreen } from './InstallScreen';

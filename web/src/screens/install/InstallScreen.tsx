@@ -5,7 +5,7 @@ import { heroBackground } from '../../records/heroBackground';
 import { useLatest } from '../../state/useLatest';
 import { Icon } from '../Icon';
 import type { InstallScreenProps } from '../props';
-import { SceneBackdrop } from '../splash/SceneBackdrop';
+import { SceneBackdrop } from '../scene/SceneBackdrop';
 import { currentStage, kindTexts, shortFile, shownPhase } from './installView';
 import { InstallButtons } from './InstallButtons';
 import { InstallMeter } from './InstallMeter';

@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testGame, testInstalled, testLibrary } from '../../records/testRecords';
 import { cleanup, render } from '../../test/render';
+import { testGame, testInstalled, testLibrary } from '../../test/testRecords';
 import { FilmStrip } from './FilmStrip';
 
 afterEach(cleanup);

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { localeNumber, useTranslate } from '../../i18n';
 import type { Actions, Game, Library } from '../../records/types';
-import { CapsuleCard } from '../store/CapsuleCard';
+import { CapsuleCard } from '../game/CapsuleCard';
 import { libraryGames, newsGames, pendingUpdates, recentInstall, updateTotal } from './libraryLists';
 import { RecentCard } from './RecentCard';
 import { UpdateBanner } from './UpdateBanner';

@@ -1,11 +1,11 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testGame, testInstalled, testLibrary } from '../../records/testRecords';
 import type { Library } from '../../records/types';
 import { BackendContext } from '../../state/useBackend';
 import { fakeActions } from '../../test/fakeActions';
 import { fakeBackend } from '../../test/fakeBackend';
 import { cleanup, render } from '../../test/render';
+import { testGame, testInstalled, testLibrary } from '../../test/testRecords';
 import { LibraryView } from './LibraryView';
 
 afterEach(cleanup);

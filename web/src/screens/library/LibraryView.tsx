@@ -1,7 +1,7 @@
 import { findGame } from '../../records/findGame';
 import type { LibraryViewProps } from '../props';
 import { FilmStrip } from './FilmStrip';
-import { GamePage } from './GamePage';
+import { LibraryGamePage } from './LibraryGamePage';
 import { LibraryHome } from './LibraryHome';
 import { libraryGames } from './libraryLists';
 
@@ -12,7 +12,7 @@ export function LibraryView({ library, actions, selectedId, onSelect, onBrowse }
   if (!game) return <LibraryHome library={library} actions={actions} onSelect={onSelect} onBrowse={onBrowse} />;
   return (
     <div className="library-view">
-      <GamePage key={game.id} game={game} library={library} actions={actions} onBack={() => onSelect(null)} />
+      <LibraryGamePage key={game.id} game={game} library={library} actions={actions} onBack={() => onSelect(null)} />
       <FilmStrip games={libraryGames(library)} library={library} selectedId={game.id} onSelect={onSelect} />
     </div>
   );

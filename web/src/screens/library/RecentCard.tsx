@@ -4,7 +4,7 @@ import { useTranslate } from '../../i18n';
 import { accentColor } from '../../records/accent';
 import { heroBackground } from '../../records/heroBackground';
 import type { Actions, Game, Library } from '../../records/types';
-import { ActionButton } from '../store/ActionButton';
+import { ActionButton } from '../game/ActionButton';
 
 interface RecentCardProps {
   game: Game;

@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testGame } from '../../records/testRecords';
 import { cleanup, render } from '../../test/render';
+import { testGame } from '../../test/testRecords';
 import { UpdateBanner } from './UpdateBanner';
 
 afterEach(cleanup);

@@ -1,8 +1,8 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { localeDate } from '../../i18n';
-import { testGame } from '../../records/testRecords';
 import { cleanup, render } from '../../test/render';
+import { testGame } from '../../test/testRecords';
 import { WhatsNew } from './WhatsNew';
 
 afterEach(cleanup);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { testEntry, testGame, testInstalled, testLibrary } from '../../records/testRecords';
 import type { InstalledGame } from '../../records/types';
+import { testEntry, testGame, testInstalled, testLibrary } from '../../test/testRecords';
 import { libraryGames, newsGames, pendingUpdates, recentInstall, updateTotal } from './libraryLists';
 
 const installedAt = (record: InstalledGame, at: number) => ({ ...record, installedAt: at });

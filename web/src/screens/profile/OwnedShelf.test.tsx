@@ -1,9 +1,9 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { testGame } from '../../records/testRecords';
 import { cleanup, render } from '../../test/render';
+import { notingActions } from '../../test/testProfile';
+import { testGame } from '../../test/testRecords';
 import { OwnedShelf } from './OwnedShelf';
-import { notingActions } from './testProfile';
 
 afterEach(cleanup);
 

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { cleanup, render } from '../../test/render';
+import { testAccount } from '../../test/testProfile';
 import { ProfileAvatar } from './ProfileAvatar';
-import { testAccount } from './testProfile';
 
 afterEach(cleanup);
 

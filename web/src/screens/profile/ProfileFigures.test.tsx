@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { testInstalled } from '../../records/testRecords';
 import { cleanup, render } from '../../test/render';
+import { testInstalled } from '../../test/testRecords';
 import { ProfileFigures } from './ProfileFigures';
 
 afterEach(cleanup);

@@ -1,9 +1,9 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testGame } from '../../records/testRecords';
 import { cleanup, render } from '../../test/render';
+import { testAccount } from '../../test/testProfile';
+import { testGame } from '../../test/testRecords';
 import { ProfileHeader } from './ProfileHeader';
-import { testAccount } from './testProfile';
 
 afterEach(cleanup);
 

@@ -1,11 +1,11 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testGame, testInstalled, testLibrary } from '../../records/testRecords';
 import type { Library } from '../../records/types';
 import { cleanup, render } from '../../test/render';
+import { notingActions, testAccount } from '../../test/testProfile';
+import { testGame, testInstalled, testLibrary } from '../../test/testRecords';
 import type { ProfilePageProps } from '../props';
 import { ProfilePage } from './ProfilePage';
-import { notingActions, testAccount } from './testProfile';
 
 afterEach(cleanup);
 

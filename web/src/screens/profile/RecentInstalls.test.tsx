@@ -1,10 +1,10 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testGame, testInstalled, testLibrary } from '../../records/testRecords';
 import type { InstalledGame } from '../../records/types';
 import { cleanup, render } from '../../test/render';
+import { notingActions } from '../../test/testProfile';
+import { testGame, testInstalled, testLibrary } from '../../test/testRecords';
 import { RecentInstalls } from './RecentInstalls';
-import { notingActions } from './testProfile';
 
 afterEach(cleanup);
 

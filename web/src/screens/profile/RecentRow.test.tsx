@@ -1,10 +1,10 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { testEntry, testGame, testInstalled, testLibrary } from '../../records/testRecords';
 import type { ProgressEntry } from '../../records/types';
 import { cleanup, render } from '../../test/render';
+import { notingActions } from '../../test/testProfile';
+import { testEntry, testGame, testInstalled, testLibrary } from '../../test/testRecords';
 import { RecentRow } from './RecentRow';
-import { notingActions } from './testProfile';
 
 afterEach(cleanup);
 

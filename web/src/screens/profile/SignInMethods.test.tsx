@@ -1,8 +1,8 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render } from '../../test/render';
+import { testAccount } from '../../test/testProfile';
 import { SignInMethods } from './SignInMethods';
-import { testAccount } from './testProfile';
 
 afterEach(cleanup);
 

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { testEntry, testGame, testInstalled, testLibrary } from '../../records/testRecords';
 import type { InstalledGame } from '../../records/types';
+import { testAccount } from '../../test/testProfile';
+import { testEntry, testGame, testInstalled, testLibrary } from '../../test/testRecords';
 import { heroGame, installsNewestFirst, ownedGames, shownDate, signInMethods, waitingUpdates } from './profileRecords';
-import { testAccount } from './testProfile';
 
 const installedAt = (gameId: string, at: number, version = '1.0.3'): InstalledGame => ({ ...testInstalled(gameId, version), installedAt: at });
 const byId = (records: InstalledGame[]) => new Map(records.map((r) => [r.gameId, r]));

@@ -3,8 +3,9 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { BackendContext } from '../../state/useBackend';
 import { fakeBackend } from '../../test/fakeBackend';
 import { cleanup, render } from '../../test/render';
+import { savedSettings } from '../../test/testSettings';
+import { typeInto } from '../../test/typeInto';
 import { InstallFolder } from './InstallFolder';
-import { savedSettings, typeInto } from './testSettings';
 
 afterEach(cleanup);
 

@@ -5,8 +5,9 @@ import { BackendContext } from '../../state/useBackend';
 import { deferred } from '../../test/deferred';
 import { fakeBackend, type Answers } from '../../test/fakeBackend';
 import { cleanup, render } from '../../test/render';
+import { NEED_FULL_PATH, nativeSave, savedSettings } from '../../test/testSettings';
+import { typeInto } from '../../test/typeInto';
 import { SettingsForm } from './SettingsForm';
-import { NEED_FULL_PATH, nativeSave, savedSettings, typeInto } from './testSettings';
 
 afterEach(cleanup);
 

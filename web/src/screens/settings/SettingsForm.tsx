@@ -1,5 +1,5 @@
 import { useRef, useState, type FormEvent } from 'react';
-import { errorText } from '../../bridge/errorText';
+import { errorText } from '../../records/errorText';
 import { useTranslate } from '../../i18n';
 import type { Settings } from '../../records/types';
 import { useBackend } from '../../state/useBackend';

@@ -4,10 +4,10 @@ import type { Settings } from '../../records/types';
 import { BackendContext } from '../../state/useBackend';
 import { fakeBackend, type FakeBackend } from '../../test/fakeBackend';
 import { cleanup, render } from '../../test/render';
+import { nativeSave, savedSettings } from '../../test/testSettings';
 import { updaterState } from '../../test/updaterState';
 import type { SettingsPageProps } from '../props';
 import { SettingsPage } from './SettingsPage';
-import { nativeSave, savedSettings } from './testSettings';
 
 afterEach(cleanup);
 

@@ -4,9 +4,9 @@ import { useTranslate } from '../../i18n';
 import { useBackend } from '../../state/useBackend';
 import { dragRegion } from '../dragRegion';
 import { Icon } from '../Icon';
+import { SegmentBar } from '../progress/SegmentBar';
 import type { SplashScreenProps } from '../props';
-import { SceneBackdrop } from './SceneBackdrop';
-import { SegmentBar } from './SegmentBar';
+import { SceneBackdrop } from '../scene/SceneBackdrop';
 import { useSplashProgress } from './useSplashProgress';
 
 const productWord = 'Quillmarsh';

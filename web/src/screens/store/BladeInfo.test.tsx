@@ -1,9 +1,9 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { testEntry, testGame, testInstalled, testLibrary } from '../../records/testRecords';
 import type { Game, Library } from '../../records/types';
 import { actionCalls, fakeActions } from '../../test/fakeActions';
 import { cleanup, render } from '../../test/render';
+import { testEntry, testGame, testInstalled, testLibrary } from '../../test/testRecords';
 import { BladeInfo } from './BladeInfo';
 
 afterEach(cleanup);

@@ -3,7 +3,7 @@ import { formatBytes } from '../../records/format';
 import { hasUpdate } from '../../records/gameState';
 import { badgeText } from '../../records/statusText';
 import type { Actions, Game, Library } from '../../records/types';
-import { ActionButton } from './ActionButton';
+import { ActionButton } from '../game/ActionButton';
 
 export interface BladeInfoProps {
   game: Game;

@@ -1,8 +1,8 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { testGame, testLibrary } from '../../records/testRecords';
 import { actionCalls, fakeActions } from '../../test/fakeActions';
 import { cleanup, render } from '../../test/render';
+import { testGame, testLibrary } from '../../test/testRecords';
 import { FeaturedBlades } from './FeaturedBlades';
 
 const flags = vi.hoisted(() => ({ reducedMotion: false }));

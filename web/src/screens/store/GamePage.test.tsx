@@ -1,11 +1,11 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testEntry, testGame, testInstalled, testLibrary } from '../../records/testRecords';
 import type { Game, Library } from '../../records/types';
 import { BackendContext } from '../../state/useBackend';
 import { actionCalls, fakeActions } from '../../test/fakeActions';
 import { fakeBackend } from '../../test/fakeBackend';
 import { cleanup, render } from '../../test/render';
+import { testEntry, testGame, testInstalled, testLibrary } from '../../test/testRecords';
 import { GamePage } from './GamePage';
 
 afterEach(cleanup);

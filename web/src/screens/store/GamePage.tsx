@@ -3,12 +3,12 @@ import { useTranslate } from '../../i18n';
 import { formatBytes, formatDate, progressPercent } from '../../records/format';
 import { gameState, isOwned } from '../../records/gameState';
 import { phaseText } from '../../records/statusText';
-import { FactRows, type Fact } from '../library/FactRows';
+import { AboutGame } from '../game/AboutGame';
+import { ActionButton } from '../game/ActionButton';
+import { FactRows, type Fact } from '../game/FactRows';
+import { GameHero } from '../game/GameHero';
+import { PatchNotes } from '../game/PatchNotes';
 import type { GamePageProps } from '../props';
-import { AboutGame } from './AboutGame';
-import { ActionButton } from './ActionButton';
-import { GameHero } from './GameHero';
-import { PatchNotes } from './PatchNotes';
 
 /** A game's store page: what it is, where the user stands with it, its updates and facts. */
 export function GamePage({ game, library, actions, onBack, onLibrary }: GamePageProps) {

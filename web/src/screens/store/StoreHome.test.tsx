@@ -1,10 +1,10 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { testGame, testLibrary } from '../../records/testRecords';
 import type { Game, Library } from '../../records/types';
 import { actionCalls, fakeActions } from '../../test/fakeActions';
 import { cleanup, render } from '../../test/render';
 import { season } from '../../test/seasonSwitch';
+import { testGame, testLibrary } from '../../test/testRecords';
 import { typeInto } from '../../test/typeInto';
 import { StoreHome } from './StoreHome';
 

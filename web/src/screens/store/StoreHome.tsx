@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { useTranslate } from '../../i18n';
 import type { StoreHomeProps } from '../props';
-import { CapsuleCard } from './CapsuleCard';
+import { CapsuleCard } from '../game/CapsuleCard';
 import { FeaturedBlades } from './FeaturedBlades';
 import { newestGames, storeGenres, storeMatches } from './storeLists';
 import { StoreTop } from './StoreTop';

@@ -1,8 +1,8 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testEntry, testGame, testInstalled, testLibrary } from '../../records/testRecords';
 import type { Game, Library } from '../../records/types';
 import { cleanup, render } from '../../test/render';
+import { testEntry, testGame, testInstalled, testLibrary } from '../../test/testRecords';
 import { StripCard } from './StripCard';
 
 afterEach(cleanup);

@@ -1,15 +1,6 @@
-import { useTranslate } from '../i18n';
-import type { Actions, Library } from '../records/types';
-import { StoreHome } from '../screens';
-import type { CatalogueState } from '../state/catalogueRules';
-
-interface StoreViewProps {
-  catalogue: CatalogueState;
-  library: Library;
-  actions: Actions;
-  onRetry(): void;
-  onLibrary(): void;
-}
+import { useTranslate } from '../../i18n';
+import type { StoreViewProps } from '../props';
+import { StoreHome } from './StoreHome';
 
 /** The store's home, or what stands in its place while there is nothing to show. A load
  *  that finds games already listed keeps them on screen. */

@@ -1,6 +1,5 @@
-// The settings as the native side keeps them, for the tests of this folder.
-import { act } from 'react';
-import type { Settings } from '../../records/types';
+// The settings as the native side keeps them, for the settings page's tests.
+import type { Settings } from '../records/types';
 
 export const NEED_FULL_PATH = 'Choose a full folder path for installs, such as /home/you/Games';
 
@@ -12,14 +11,4 @@ export async function nativeSave(settings: Settings): Promise<Settings> {
   const folder = settings.installDir.trim();
   if (!folder.startsWith('/')) throw NEED_FULL_PATH;
   return { serverUrl: savedSettings.serverUrl, installDir: folder, autoUpdate: settings.autoUpdate };
-}
-
-// Types into a field as a user does: React watches the value through the element's own
-// setter, so the prototype's is used, then the input event React listens for.
-export function typeInto(input: HTMLInputElement, text: string): void {
-  const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
-  act(() => {
-    setValue.call(input, text);
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-  });
 }

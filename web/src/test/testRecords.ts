@@ -1,5 +1,5 @@
-// Small records for the tests of this folder.
-import type { Game, InstalledGame, Library, ProgressEntry, SyncProgress } from './types';
+// Small records for tests; each takes what its test changes.
+import type { Game, InstalledGame, Library, ProgressEntry, SyncProgress } from '../records/types';
 
 export function testGame(id: string, overrides: Partial<Game> = {}): Game {
   return {

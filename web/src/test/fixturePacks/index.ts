@@ -1,4 +1,4 @@
-import type { PackModules } from '../packLoader';
+import type { PackModules } from '../../i18n/packLoader';
 
 // Fixture packs under the paths the real loader gives them.
 export const fixturePacks: PackModules = {

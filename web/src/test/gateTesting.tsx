@@ -2,13 +2,13 @@
 // fetch scripted by `fakeFetch` and the native side by the fake backend.
 import { act } from 'react';
 import { afterEach, beforeEach, vi } from 'vitest';
-import { fakeFetch, type FakeAnswer } from '../../account/fakeFetch';
-import type { Settings } from '../../records/types';
-import { BackendContext } from '../../state/useBackend';
-import { fakeBackend, type Answers } from '../../test/fakeBackend';
-import { render } from '../../test/render';
-import { resetPage } from '../../test/resetPage';
-import { SignInGate } from './SignInGate';
+import type { Settings } from '../records/types';
+import { SignInGate } from '../screens/gate/SignInGate';
+import { BackendContext } from '../state/useBackend';
+import { fakeBackend, type Answers } from './fakeBackend';
+import { fakeFetch, type FakeAnswer } from './fakeFetch';
+import { render } from './render';
+import { resetPage } from './resetPage';
 
 // Every gate test runs on the fake clock and leaves no tree, stubbed fetch or stored session
 // behind.

@@ -1,12 +1,12 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testGame, testLibrary } from '../records/testRecords';
-import type { Actions } from '../records/types';
-import type { CatalogueState } from '../state/catalogueRules';
-import { cleanup, render } from '../test/render';
+import type { Actions } from '../../records/types';
+import type { CatalogueState } from '../../state/catalogueRules';
+import { cleanup, render } from '../../test/render';
+import { testGame, testLibrary } from '../../test/testRecords';
 import { StoreView } from './StoreView';
 
-// The store's home is its stand-in here, whether or not the real one is built.
-vi.mock('../screens', async () => (await import('../screens/StandIn')).standInScreens);
+// The store's home is its stand-in here: what is judged is when it shows.
+vi.mock('./StoreHome', async () => ({ StoreHome: (await import('../../test/StandIn')).standInScreens.StoreHome }));
 
 afterEach(cleanup);
 

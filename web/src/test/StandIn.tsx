@@ -13,10 +13,10 @@ import type {
   SplashScreenProps,
   StoreHomeProps,
   TitleBarProps,
-} from './props';
+} from '../screens/props';
 
-// Screens not built yet: each shows its name and offers its callbacks as buttons, and keeps
-// the properties it was last given so that a test can drive the rest.
+// Screens stood in for in the root's tests: each shows its name and offers its callbacks as
+// buttons, and keeps the properties it was last given so that a test can drive the rest.
 export const standInProps = new Map<string, unknown>();
 
 function StandIn({ name, props }: { name: string; props: object }) {
@@ -52,8 +52,8 @@ export function SplashStandIn(props: SplashScreenProps) {
   return <StandIn name="SplashScreen" props={props} />;
 }
 
-// Every screen as a stand-in, for tests of the root that must not depend on which screens
-// are built (they replace the screens module with this).
+// Every screen as a stand-in, for tests of the root that judge its wiring rather than the
+// screens (they replace the screens module with this).
 export const standInScreens = {
   SplashScreen: SplashStandIn,
   SignInGate: standIn<SignInGateProps>('SignInGate'),
@@ -69,3 +69,12 @@ export const standInScreens = {
   InstallScreen: standIn<InstallScreenProps>('InstallScreen'),
   CancelDialog: standIn<CancelDialogProps>('CancelDialog'),
 };
+
+// The screens module as the root's tests see it: the stand-ins, but the store's and the
+// settings' states the root's tests read are real. Those tests stand in for the store's home
+// where the real store view imports it (vi.mock of screens/store/StoreHome).
+export async function rootScreens() {
+  const { StoreView } = await import('../screens/store/StoreView');
+  const { SettingsFailed } = await import('../screens/settings/SettingsFailed');
+  return { ...standInScreens, StoreView, SettingsFailed };
+}

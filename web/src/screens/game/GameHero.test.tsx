@@ -1,8 +1,8 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testGame } from '../../records/testRecords';
 import type { Game } from '../../records/types';
 import { cleanup, render } from '../../test/render';
+import { testGame } from '../../test/testRecords';
 import { GameHero } from './GameHero';
 
 afterEach(cleanup);

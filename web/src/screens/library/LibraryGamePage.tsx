@@ -5,14 +5,14 @@ import { formatBytes, formatDate, progressPercent } from '../../records/format';
 import { gameState } from '../../records/gameState';
 import { phaseText } from '../../records/statusText';
 import type { Actions, Game, Library } from '../../records/types';
-import { AboutGame } from '../store/AboutGame';
-import { ActionButton } from '../store/ActionButton';
-import { GameHero } from '../store/GameHero';
-import { PatchNotes } from '../store/PatchNotes';
-import { FactRows, type Fact } from './FactRows';
+import { AboutGame } from '../game/AboutGame';
+import { ActionButton } from '../game/ActionButton';
+import { FactRows, type Fact } from '../game/FactRows';
+import { GameHero } from '../game/GameHero';
+import { PatchNotes } from '../game/PatchNotes';
 import { ManageMenu } from './ManageMenu';
 
-interface GamePageProps {
+interface LibraryGamePageProps {
   game: Game;
   library: Library;
   actions: Actions;
@@ -21,7 +21,7 @@ interface GamePageProps {
 
 /** One game as the library shows it: what is on this PC, what a sync is doing with it, and
  *  what can be done to it. */
-export function GamePage({ game, library, actions, onBack }: GamePageProps) {
+export function LibraryGamePage({ game, library, actions, onBack }: LibraryGamePageProps) {
   const t = useTranslate();
   const installed = library.installed.get(game.id);
   const entry = library.progress.get(game.id);

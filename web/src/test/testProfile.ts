@@ -1,8 +1,8 @@
 // An account as the interface reads it from the server, and actions that note what a page
-// asked for, for the tests of this folder.
-import type { AccountUser } from '../../account';
-import { readAccountUser } from '../../records/readAccountUser';
-import type { Actions } from '../../records/types';
+// asked for, for the profile's tests.
+import type { AccountUser } from '../account';
+import { readAccountUser } from '../records/readAccountUser';
+import type { Actions } from '../records/types';
 
 export function testAccount(more: Record<string, unknown> = {}): AccountUser {
   return readAccountUser({

@@ -1,8 +1,9 @@
-import { useTranslate } from '../i18n';
+import { useTranslate } from '../../i18n';
+import type { SettingsFailedProps } from '../props';
 
 /** What the window shows when the settings could not be read: the reason and a way to ask
  *  again, below a title bar that still moves and closes the window. */
-export function SettingsFailed({ error, onRetry }: { error: string; onRetry(): void }) {
+export function SettingsFailed({ error, onRetry }: SettingsFailedProps) {
   const t = useTranslate();
   return (
     <section className="page settings-failed" role="alert">

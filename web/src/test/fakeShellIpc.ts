@@ -1,4 +1,4 @@
-import type { ShellBridge } from './shell';
+import type { ShellBridge } from '../bridge/shell';
 
 export interface ShellCall {
   name: string;

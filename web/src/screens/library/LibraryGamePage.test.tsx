@@ -1,13 +1,13 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installedOnlyGame } from '../../records/findGame';
-import { testEntry, testGame, testInstalled, testLibrary } from '../../records/testRecords';
 import type { Game, Library } from '../../records/types';
 import { BackendContext } from '../../state/useBackend';
 import { actionCalls, fakeActions } from '../../test/fakeActions';
 import { fakeBackend } from '../../test/fakeBackend';
 import { cleanup, render } from '../../test/render';
-import { GamePage } from './GamePage';
+import { testEntry, testGame, testInstalled, testLibrary } from '../../test/testRecords';
+import { LibraryGamePage } from './LibraryGamePage';
 
 afterEach(cleanup);
 
@@ -32,7 +32,7 @@ async function show(game: Game, library: Partial<Library>) {
   const backend = fakeBackend(settings);
   const { container } = render(
     <BackendContext value={backend}>
-      <GamePage game={game} library={testLibrary({ games: [moss], ...library })} actions={actions} onBack={onBack} />
+      <LibraryGamePage game={game} library={testLibrary({ games: [moss], ...library })} actions={actions} onBack={onBack} />
     </BackendContext>,
   );
   await act(async () => {});
@@ -45,7 +45,7 @@ async function show(game: Game, library: Partial<Library>) {
 
 const installedAt = (version: string) => new Map([['moss', { ...testInstalled('moss', version), sizeBytes: 280 * MB }]]);
 
-describe('GamePage of the library', () => {
+describe('LibraryGamePage', () => {
   it('a ready game: hero back to the library, Play, its figures, patch notes before the description, and its facts', async () => {
     const page = await show(moss, { installed: installedAt('1.2.0') });
     expect([page.$('h1')!.textContent, page.$('.game-hero .back')!.textContent]).toEqual(['Moss Lantern', 'Library']);

@@ -1,11 +1,11 @@
 import { act, type ReactNode } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { testGame } from '../../records/testRecords';
 import type { Game } from '../../records/types';
 import { BackendContext } from '../../state/useBackend';
 import { deferred } from '../../test/deferred';
 import { fakeBackend, type Answers } from '../../test/fakeBackend';
 import { cleanup, render } from '../../test/render';
+import { testGame } from '../../test/testRecords';
 import { PatchNotes, type PatchNotesProps } from './PatchNotes';
 
 afterEach(cleanup);

@@ -1,6 +1,6 @@
 // The consistency checks that every language pack must pass; the test suite runs
 // them over each pack file, and over broken samples to show that each one bites.
-import en from './en';
+import en from '../i18n/en';
 
 export type Catalogue = ReadonlyMap<string, string>;
 
