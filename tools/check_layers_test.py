@@ -20,8 +20,10 @@ HEADERS = [
     "assets/embedded_assets.h", "src/core/app_state.h", "src/core/http/http_client.h", "src/sync/sync_task.h",
     "src/app/run.h", "src/app/commands/args.h", "src/app/dispatch_command.h", "tests/support/studio.h",
 ]
-# Every suffix of a C or C++ source or header, and a template of one.
-SUFFIXES = [".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".ipp", ".inl", ".cpp.in"]
+# Every suffix of a C or C++ source or header, and a template of one; the compiler takes them
+# in any letter case (".C" is even C++ to it).
+SUFFIXES = [".c", ".cc", ".cp", ".cpp", ".cxx", ".c++", ".h", ".hh", ".hp", ".hpp", ".hxx", ".h++", ".ipp", ".inl",
+            ".tcc", ".cpp.in", ".CPP", ".C", ".H", ".Hpp", ".CPP.IN"]
 
 
 class CheckLayers(unittest.TestCase):
@@ -62,6 +64,20 @@ class CheckLayers(unittest.TestCase):
             ("shell/a.cpp", "#include <src/core/app_state.h>", "an angle path from launcher/ as well"),
             ("src/core/a.cpp", '#include "core/missing.h"', "an include that names no file of the tree"),
             ("src/core/a.cpp", "#include <support/studio.h>", "a test helper belongs to no layer"),
+            ("shell/updater/a.hh", "#include <updater_plugin.h>", "an angle include is not looked for beside the file"),
+            ("src/sync/a.cpp", "#include QM_SHELL_HEADER", "a file named through a macro cannot be judged"),
+            ("src/app/a.cpp", "#include QM_HEADER(run)", "nor through a function-like macro"),
+            ("src/sync/a.cpp", "#include <poll.h>", "the sync engine waits on descriptors through platform/"),
+            ("src/sync/a.cpp", "#include <pthread.h>", "nor does it make threads of the system's own"),
+            ("src/sync/a.cpp", "#include <stdio.h>", "the C library's .h forms open POSIX as well"),
+            ("src/core/a.cpp", "#include <unistd.h>", "the core uses the system's socket header alone"),
+            ("src/app/a.cpp", "#include <fcntl.h>", "the application layer opens files through platform/"),
+            ("shell/a.cpp", "#include <sys/socket.h>", "the shell needs the system only to end its process"),
+            ("base/a.cpp", "#include <signal.h>", "the base makes no system call"),
+            ("src/sync/a.cpp", "#include <curl/curl.h>", "libcurl is wrapped in the core and the base alone"),
+            ("shell/a.cpp", "#include <sodium.h>", "signatures are the self-update's"),
+            ("src/core/a.cpp", "#include <brotli/decode.h>", "the embedded assets are the shell's to unpack"),
+            ("src/core/a.cpp", "#include <pollster.h>", "a header of no library the program links"),
         ]
         for name, line, why in rows:
             with self.subTest(why=why):
@@ -92,7 +108,15 @@ class CheckLayers(unittest.TestCase):
             ("src/app/a.cpp", '#include "src/core/app_state.h"', "a path from launcher/ in the direction"),
             ("shell/updater/a.cpp", '#include "updater_plugin.h"', "a quoted include is found beside the file"),
             ("src/sync/a.cpp", "#include <vector>", "a header that is no file of the tree is the system's"),
-            ("src/sync/a.hh", "#include <shell.h>", "an angle include is not looked for beside the file"),
+            ("platform/a_linux.cpp", "#include <poll.h>", "platform may use every header of the system"),
+            ("platform/a_linux.cpp", "#include <linux/fs.h>", "the kernel's own headers too"),
+            ("src/core/http/a.cpp", "#include <curl/curl.h>", "the core's HTTP client wraps libcurl"),
+            ("src/core/http/a.cpp", "#include <asio/post.hpp>", "the core runs the worker pool"),
+            ("shell/updater/a.cpp", "#include <sodium.h>", "the self-update checks signatures"),
+            ("shell/a.cpp", "#include <unistd.h>", "the shell ends its process at once"),
+            ("src/main.cpp", "#include <pthread.h>", "the process entry names its main thread"),
+            ("src/sync/a.cpp", "#include <nlohmann/json.hpp>", "the sync engine's readers word errors through it"),
+            ("src/sync/a.cpp", "#include <cstdio>", "the C library in its C++ form"),
             ("tests/core/a.cc", '#include "shell/shell.h"', "tests are not layered, whatever the suffix"),
             ("icons/notes.txt", '#include "app/run.h"', "a file of no C or C++ suffix is not read"),
         ]
@@ -113,6 +137,7 @@ class CheckLayers(unittest.TestCase):
             ("src/a.h", "beside main.cpp, yet not the process entry"),
             ("a.cc", "at the top of launcher/"),
             ("icons/a.ipp", "in a folder of the launcher that holds no code"),
+            ("icons/A.CPP", "whatever the letter case of its suffix"),
         ]
         for name, why in rows:
             with self.subTest(why=why):
@@ -124,10 +149,27 @@ class CheckLayers(unittest.TestCase):
         # The HTTP library adds its own folder: its headers then need no "core/http/" prefix.
         http = {"src/core/http/CMakeLists.txt": "target_include_directories(launcher_http PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})\n"}
         shell = {"shell/a.cpp": "#include <http_client.h>\n"}
-        self.assertEqual(self.found(shell), [], "without that folder the name is a system header")
+        found = self.found(shell)
+        self.assertEqual(len(found), 1)
+        self.assertIn("a header of no library", found[0], "without that folder the name is looked for outside")
         found = self.found({**shell, **http})
         self.assertEqual(len(found), 1)
         self.assertIn("the shell may include only itself", found[0])
+
+    def test_reads_an_include_as_the_compiler_does(self):
+        rows = [
+            ('#include \\\n"shell/shell.h"\n', "a backslash joins the name's line to the directive's"),
+            ('#in\\\nclude "shell/shell.h"\n', "even inside the directive's name"),
+            ('/* moved */ #include "shell/shell.h"\n', "a comment before the directive is a space"),
+            ('# /* x */ include /* y */ "shell/shell.h"\n', "so are comments inside it"),
+            ('%:include "shell/shell.h"\n', "the digraph of #"),
+            ("#include_next <poll.h>\n", "the next header of that name is still a system header"),
+            ('#import "shell/shell.h"\n', "the compiler takes #import as an include done once"),
+            ('#define QM_HEADER "shell/shell.h"\n#include QM_HEADER\n', "a macro names the file"),
+        ]
+        for text, why in rows:
+            with self.subTest(why=why):
+                self.assertEqual(len(self.found({"src/sync/a.cpp": text})), 1, why)
 
     def test_a_tree_without_include_folders_is_refused(self):
         found = self.found({"shell/a.cpp": "#include <app/run.h>\n"}, include_folders={})

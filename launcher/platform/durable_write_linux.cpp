@@ -131,7 +131,8 @@ Result<void> create_folders(const std::filesystem::path& folder) {
     QM_TRY_VOID(refuse_nul(folder));
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return make_error(ec.message());
+    // The file system library reports an errno.
+    if (ec) return os_error(ec.value());
     return {};
 }
 

@@ -1,9 +1,9 @@
 #include "platform/executable_path.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <system_error>
+
+#include "platform/os_error.h"
 
 namespace qm::platform {
 
@@ -12,7 +12,7 @@ namespace {
 Result<std::filesystem::path> resolve_self() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return make_error("Cannot find the running executable: " + error.message());
+    if (error) return os_error("Cannot find the running executable: ", error.value());
     return path;
 }
 

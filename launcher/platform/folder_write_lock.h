@@ -3,23 +3,22 @@
 #pragma once
 
 #include <filesystem>
+#include <utility>
 
 #include "base/result.h"
+#include "platform/unique_fd.h"
 
 namespace qm {
 
 class FolderWriteLock {
 public:
     static Result<FolderWriteLock> acquire(const std::filesystem::path& folder);
-    FolderWriteLock(FolderWriteLock&& other) noexcept;
-    FolderWriteLock& operator=(FolderWriteLock&&) = delete;
-    ~FolderWriteLock();
     // The folder's open handle: a writer works relative to it.
-    int fd() const { return fd_; }
+    int fd() const { return folder_.get(); }
 
 private:
-    explicit FolderWriteLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    explicit FolderWriteLock(UniqueFd folder) : folder_(std::move(folder)) {}
+    UniqueFd folder_;  // closing it releases the lock
 };
 
 }  // namespace qm

@@ -2,32 +2,22 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "platform/os_error.h"
 #include "platform/path_text.h"
 
 namespace qm {
 
 Result<FolderWriteLock> FolderWriteLock::acquire(const std::filesystem::path& folder) {
     QM_TRY_VOID(refuse_nul(folder));
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return make_error(std::strerror(errno));
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        int err = errno;
-        ::close(fd);
-        return make_error(std::strerror(err));
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return os_error(errno);
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) return os_error(errno);
     }
-    return FolderWriteLock(fd);
-}
-
-FolderWriteLock::FolderWriteLock(FolderWriteLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-
-FolderWriteLock::~FolderWriteLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
+    return FolderWriteLock(std::move(fd));
 }
 
 }  // namespace qm

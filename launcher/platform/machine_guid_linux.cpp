@@ -3,8 +3,8 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "platform/os_error.h"
 #include "platform/path_text.h"
 #include "platform/unique_fd.h"
 
@@ -38,7 +38,7 @@ Result<std::string> read_machine_guid(std::span<const std::filesystem::path> fil
         QM_TRY_VOID(refuse_nul(file));
         UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
         if (!fd.valid()) {
-            last = make_error(std::strerror(errno));
+            last = os_error(errno);
             continue;
         }
         QM_TRY(std::string raw, read_bounded(fd.get()));

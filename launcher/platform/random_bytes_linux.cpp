@@ -3,8 +3,8 @@
 #include <sys/random.h>
 
 #include <cerrno>
-#include <cstring>
-#include <string>
+
+#include "platform/os_error.h"
 
 namespace qm::platform {
 
@@ -15,7 +15,7 @@ Result<void> fill_random(std::span<std::byte> buffer) {
         ssize_t got = getrandom(buffer.data() + filled, buffer.size() - filled, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return make_error(std::string("Cannot read the random source: ") + std::strerror(errno));
+            return os_error("Cannot read the random source: ", errno);
         }
         filled += static_cast<std::size_t>(got);
     }

@@ -8,9 +8,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
+#include "platform/os_error.h"
 #include "platform/unique_fd.h"
 
 extern char** environ;
@@ -43,7 +43,7 @@ Result<std::string> find_program(const std::filesystem::path& program) {
         if (colon == std::string_view::npos) break;
         dirs.remove_prefix(colon + 1);
     }
-    return make_error(std::strerror(ENOENT));
+    return os_error(ENOENT);
 }
 
 Result<std::vector<std::string>> environment_for(const SpawnRequest& request) {
@@ -111,14 +111,14 @@ Result<void> spawn_detached(const SpawnRequest& request) {
     std::vector<char*> envp = pointers_to(environment_texts);
 
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return make_error(std::strerror(errno));
+    if (pipe2(report, O_CLOEXEC) != 0) return os_error(errno);
     UniqueFd reader(report[0]);
     UniqueFd writer(report[1]);
 
     // Fork twice: the short-lived middle child is reaped here at once, and the program is
     // left to init, so the launcher never has to wait for it.
     pid_t middle = fork();
-    if (middle < 0) return make_error(std::strerror(errno));
+    if (middle < 0) return os_error(errno);
     if (middle == 0) {
         reader.reset();
         pid_t program = _Fork();
@@ -135,10 +135,7 @@ Result<void> spawn_detached(const SpawnRequest& request) {
     const auto got = read_some(reader.get(), &failure, sizeof failure);
     if (!got.ok() || *got == 0) return {};
     if (*got != sizeof failure) return make_error("the program did not report how it started");
-    std::string reason = std::strerror(failure.error);
-    if (failure.stage == StartFailure::WorkingDir)
-        return make_error(reason);
-    return make_error(reason);
+    return os_error(failure.error);
 }
 
 }  // namespace qm::platform

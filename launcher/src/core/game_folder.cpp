@@ -20,11 +20,16 @@ std::filesystem::path game_folder(AppState& state, const std::string& game_id) {
     return std::filesystem::path(state.settings.copy().install_dir) / game_id;
 }
 
+std::optional<std::string> unusable_game_folder(const std::filesystem::path& folder) {
+    if (has_nul(folder.native())) return "the path contains a NUL character";
+    // A relative one would be taken from wherever the launcher happens to run.
+    if (!folder.is_absolute()) return "the path is not a full folder path";
+    return std::nullopt;
+}
+
 Result<bool> game_folder_to_remove(const std::filesystem::path& folder) {
     const std::string dir = shown_disk_path(folder);
-    if (has_nul(folder.native())) return make_error("Could not remove " + dir + ": the path contains a NUL character");
-    // A relative one would be taken from wherever the launcher happens to run.
-    if (!folder.is_absolute()) return make_error("Could not remove " + dir + ": the path is not a full folder path");
+    if (const auto unusable = unusable_game_folder(folder)) return make_error("Could not remove " + dir + ": " + *unusable);
 
     std::error_code looked;
     if (!file_status(folder, looked)) {

@@ -10,9 +10,10 @@
 namespace qm::sync {
 
 // Removes the game at `game`, in the words of remove_game_folder. Where the launcher did not
-// make the folder: the files of the installed release as manifest.json lists them, the
-// folders that leaves empty and the metadata folder go; everything else and the folder stay.
-// A link at `game` goes after what it leads to was cleared so.
+// make the folder: the files of the installed release as manifest.json lists them (or, when
+// it cannot be read, verified.json), the folders that leaves empty and the metadata folder go;
+// everything else and the folder stay. When neither file can be read, nothing goes. A link at
+// `game` goes after what it leads to was cleared so.
 Result<void> remove_installed_game(const std::filesystem::path& game);
 
 }  // namespace qm::sync

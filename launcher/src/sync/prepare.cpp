@@ -112,6 +112,8 @@ void run_together(const std::vector<std::function<void()>>& tasks) {
 }
 
 std::optional<SyncError> make_folders(const SyncRun& run, const SyncPlan& plan) {
+    if (const auto unusable = unusable_game_folder(plan.game))
+        return SyncError::failed("Cannot create " + shown_disk_path(plan.game) + ": " + *unusable);
     // installed.json is written there last of all: a folder that cannot be made (a link that
     // leads nowhere, say) must stop the sync before it changes the game, not after.
     if (auto data = create_folders(run.app.data_dir); !data.ok())

@@ -124,6 +124,8 @@ void request(AppState& app, const std::string& game_id, SyncRequest what, bool& 
 void discard_cancelled_download(AppState& app, const std::string& game_id) {
     if (!is_valid_game_id(game_id)) return;
     const auto game = game_folder(app, game_id);
+    // A sync never writes to such a folder, and what stands there is not its to clear.
+    if (unusable_game_folder(game)) return;
     const bool installed = app.installed_games.with([&](const InstalledGames& games) { return games.contains(game_id); });
     if (installed) {
         (void)remove_tree_no_follow(game, staging_below_game());

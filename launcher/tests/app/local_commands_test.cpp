@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "support/scoped_env.h"
 #include "support/undeletable_file.h"
 #include "sync/manifest.h"
+#include "sync/verified_cache.h"
 
 namespace qm {
 namespace {
@@ -230,6 +232,56 @@ TEST_F(UninstallTest, AFolderTheUserHadLosesOnlyWhatTheLauncherPlaced) {
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(game_dir / gone)));
     }
     EXPECT_FALSE(listed_on_disk());
+}
+
+TEST_F(UninstallTest, AFolderTheUserHadWithoutAReadableManifestKeepsItsGameUntilSomethingNamesTheFiles) {
+    sync::VerifiedCache verified;
+    for (const char* path : {"bin/run", "data/a.pak"}) verified[path] = {7, 1, std::string(64, 'a')};
+    const std::string refusal = "Could not remove \"" + game_dir.string() +
+                                "\": the list of the game's files is missing or damaged. Use Repair to restore it, "
+                                "then uninstall again.";
+    struct Row {
+        const char* why;
+        std::optional<std::string> manifest;  // .qvx/manifest.json; none: missing
+        std::optional<std::string> verified;  // .qvx/verified.json; none: missing
+        bool files;                           // the release's and the user's files are there
+        bool removed;
+    };
+    const Row rows[] = {
+        {"manifest.json missing: verified.json names the release", std::nullopt, sync::to_text(verified), true, true},
+        {"manifest.json damaged: verified.json names the release", "{garbage", sync::to_text(verified), true, true},
+        {"nothing names the release's files", std::nullopt, std::nullopt, true, false},
+        {"both lists damaged", "{garbage", "{garbage", true, false},
+        {"nothing but the metadata folder is left to tell apart", "{garbage", std::nullopt, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        std::filesystem::remove_all(game_dir);
+        std::filesystem::create_directories(game_dir / ".qvx");
+        if (row.files) {
+            for (const char* path : {"bin/run", "data/a.pak"}) write_file(game_dir / path, "release");
+            write_file(game_dir / "save.dat", "the user's");
+            write_file(game_dir / "data" / "user.cfg", "the user's");
+        }
+        if (row.manifest) write_file(game_dir / ".qvx" / "manifest.json", *row.manifest);
+        if (row.verified) write_file(game_dir / ".qvx" / "verified.json", *row.verified);
+        install(game_dir);
+
+        const auto result = uninstall_game(*state, "moss");
+        EXPECT_EQ(result.ok(), row.removed) << (result.ok() ? "" : result.error().message);
+        if (!row.removed && !result.ok()) {
+            EXPECT_EQ(result.error().message, refusal);
+        }
+        EXPECT_EQ(listed(), !row.removed);
+        EXPECT_EQ(listed_on_disk(), !row.removed);
+        EXPECT_EQ(std::filesystem::exists(game_dir / ".qvx"), !row.removed);
+        EXPECT_TRUE(std::filesystem::is_directory(game_dir)) << "the folder was the user's";
+        if (!row.files) continue;
+        for (const char* path : {"bin/run", "bin", "data/a.pak"})
+            EXPECT_EQ(std::filesystem::exists(game_dir / path), !row.removed) << path;
+        EXPECT_EQ(testing::read_file(game_dir / "save.dat"), "the user's");
+        EXPECT_EQ(testing::read_file(game_dir / "data" / "user.cfg"), "the user's");
+    }
 }
 
 TEST_F(UninstallTest, AGameFolderThatIsALinkIsClearedWhereTheFilesAre) {

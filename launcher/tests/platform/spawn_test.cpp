@@ -8,7 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "support/scoped_env.h"
@@ -82,26 +84,31 @@ TEST_F(SpawnTest, ReportsWhyAProgramCannotStart) {
     const struct {
         SpawnRequest request;
         std::string message;
+        std::optional<std::errc> code;  // the system's, which callers branch on; none for the launcher's own refusals
         const char* why;
     } cases[] = {
         {{.program = dir_ / "missing", .arguments = {}, .working_dir = {}, .extra_environment = {}},
-         "No such file or directory", "no such file"},
+         "No such file or directory", std::errc::no_such_file_or_directory, "no such file"},
         {{.program = plain, .arguments = {}, .working_dir = {}, .extra_environment = {}},
-         "Permission denied", "a file without execute permission"},
+         "Permission denied", std::errc::permission_denied, "a file without execute permission"},
         {{.program = "qm-no-such-program-anywhere", .arguments = {}, .working_dir = {}, .extra_environment = {}},
-         "No such file or directory", "a name not found in PATH"},
+         "No such file or directory", std::errc::no_such_file_or_directory, "a name not found in PATH"},
         {{.program = "/bin/true", .arguments = {}, .working_dir = dir_ / "gone", .extra_environment = {}},
-         "No such file or directory",
-         "a working folder that does not exist"},
+         "No such file or directory", std::errc::no_such_file_or_directory, "a working folder that does not exist"},
         {{.program = "/bin/true", .arguments = {std::string("a\0b", 3)}, .working_dir = {}, .extra_environment = {}},
-         "invalid argument", "an argument with NUL would be cut short"},
+         "invalid argument", std::nullopt, "an argument with NUL would be cut short"},
         {{.program = "/bin/true", .arguments = {}, .working_dir = {}, .extra_environment = {{"A=B", "c"}}},
-         "invalid environment variable", "a variable name with ="},
+         "invalid environment variable", std::nullopt, "a variable name with ="},
     };
     for (const auto& c : cases) {
         auto started = spawn_detached(c.request);
         ASSERT_FALSE(started.ok()) << c.why;
         EXPECT_EQ(started.error().message, c.message) << c.why;
+        if (c.code) {
+            EXPECT_TRUE(started.error().code == *c.code) << c.why << ": the code is " << started.error().code;
+        } else {
+            EXPECT_FALSE(started.error().code) << c.why;
+        }
     }
 }
 

@@ -47,11 +47,14 @@ TEST(UniqueFd, ClosesWhatItOwnsOnceAndOnlyThat) {
 std::atomic<int> g_signals{0};
 void count_signal(int) { g_signals.fetch_add(1); }
 
-// Interrupts the thread a few times while it waits in a call.
+// Interrupts the thread a few times while it waits in a call. Each signal is handled before
+// the next is sent: two pending at once would be delivered as one.
 void interrupt(std::thread& thread) {
     for (int i = 0; i < 5; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int before = g_signals.load();
         ::pthread_kill(thread.native_handle(), SIGUSR1);
+        while (g_signals.load() == before) std::this_thread::yield();
     }
 }
 
