@@ -51,7 +51,7 @@ export function GamePage({ game, library, actions, onBack }: GamePageProps) {
     { label: t('common.genre'), value: game.genre },
     { label: t('common.latestVersion'), value: game.latestVersion },
     { label: t('lib.lastUpdated'), value: formatDate(game.updatedAt) },
-    { label: t('lib.installedIn'), value: installed?.installPath ?? '' },
+    { label: t('lib.installedIn'), value: installed?.installPath ?? '', path: true },
   ];
 
   let status = null;
