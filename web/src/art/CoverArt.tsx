@@ -24,12 +24,19 @@ export function CoverArt({ game, serverUrl }: CoverArtProps) {
 }
 
 // The drawing as a whole is the labelled picture; its shapes and the title text inside it
-// are ornaments and stay out of the accessibility tree.
+// are ornaments and stay out of the accessibility tree. It is laid out left to right in every
+// language: the title starts at x 22 and runs on to the right.
 function DrawnCover({ game }: Pick<CoverArtProps, 'game'>) {
   const d = coverDrawing(game.id, game.title);
   const accent = accentColor(game.accent);
   return (
-    <svg viewBox="0 0 300 400" preserveAspectRatio="xMidYMid slice" role="img" aria-label={`${game.title} cover`}>
+    <svg
+      viewBox="0 0 300 400"
+      preserveAspectRatio="xMidYMid slice"
+      direction="ltr"
+      role="img"
+      aria-label={`${game.title} cover`}
+    >
       <rect aria-hidden="true" width={300} height={400} fill={accent} />
       <g aria-hidden="true" transform={`rotate(${d.angle} ${d.centreX} ${d.centreY})`} fill={coverInk}>
         {d.stripes.map((stripe, i) => (

@@ -23,8 +23,15 @@ export function GameHero({ game, serverUrl, backLabel, onBack }: GameHeroProps) 
         <Icon name="chevronBack" />
         {backLabel}
       </button>
-      <h1 className="hero-title">{game.title}</h1>
-      {game.tagline !== '' && <p className="hero-tagline">{game.tagline}</p>}
+      {/* The studio's words keep their own direction in any page. */}
+      <h1 className="hero-title">
+        <bdi>{game.title}</bdi>
+      </h1>
+      {game.tagline !== '' && (
+        <p className="hero-tagline">
+          <bdi>{game.tagline}</bdi>
+        </p>
+      )}
     </header>
   );
 }

@@ -51,7 +51,7 @@ export function LibraryGamePage({ game, library, actions, onBack }: LibraryGameP
     { label: t('common.genre'), value: game.genre },
     { label: t('common.latestVersion'), value: game.latestVersion },
     { label: t('lib.lastUpdated'), value: formatDate(game.updatedAt) },
-    { label: t('lib.installedIn'), value: installed?.installPath ?? '' },
+    { label: t('lib.installedIn'), value: installed?.installPath ?? '', path: true },
   ];
 
   let status = null;

@@ -110,7 +110,8 @@ export function ManageMenu({ game, library, actions }: ManageMenuProps) {
         type="button"
         className="manage-gear"
         aria-label={t('lib.manage')}
-        title={t('lib.manage')}
+        // The open menu is in the tooltip's place.
+        title={shown ? undefined : t('lib.manage')}
         aria-haspopup="menu"
         aria-expanded={shown}
         aria-controls={shown ? menuId : undefined}

@@ -4,6 +4,7 @@ import { hasUpdate } from '../../records/gameState';
 import { badgeText } from '../../records/statusText';
 import type { Actions, Game, Library } from '../../records/types';
 import { ActionButton } from '../game/ActionButton';
+import { MetaLine } from '../game/MetaLine';
 
 export interface BladeInfoProps {
   game: Game;
@@ -20,11 +21,12 @@ export function BladeInfo({ game, library, actions }: BladeInfoProps) {
   else if (badge !== '') status = hasUpdate(game, library) ? t('store.updateAvailable') : badge;
   else if (library.installed.has(game.id)) status = t('store.inYourLibrary');
   else status = t('store.versionSize', { version: game.latestVersion, size: formatBytes(game.sizeBytes) });
-  const meta = [game.genre, status].filter((part) => part !== '').join(' · ');
   return (
     // The carousel runs left to right in every language; its text follows its own content.
     <div className="blade-info" dir="auto">
-      <p className="blade-meta">{meta}</p>
+      <p className="blade-meta">
+        <MetaLine parts={[game.genre, status]} />
+      </p>
       <h2 className="blade-name">{game.title}</h2>
       {game.tagline !== '' && <p className="blade-tagline">{game.tagline}</p>}
       <div className="blade-actions">

@@ -6,6 +6,7 @@ import { isOwned, libraryState } from '../../records/gameState';
 import { heroBackground } from '../../records/heroBackground';
 import { badgeText } from '../../records/statusText';
 import type { Game, Library } from '../../records/types';
+import { MetaLine } from '../game/MetaLine';
 
 export interface StripCardProps {
   game: Game;
@@ -24,9 +25,7 @@ export function StripCard({ game, library, onOpen }: StripCardProps) {
   else if (state === 'update') status = t('common.update');
   else if (state === 'available') status = isOwned(library, game.id) ? t('store.available') : t('store.buy');
   else status = badgeText(game, library);
-  const meta = [game.genre, upcoming ? game.upcoming! : t('common.version', { version: game.latestVersion })]
-    .filter((part) => part !== '')
-    .join(' · ');
+  const meta = [game.genre, upcoming ? game.upcoming! : t('common.version', { version: game.latestVersion })];
   return (
     <button
       type="button"
@@ -43,7 +42,9 @@ export function StripCard({ game, library, onOpen }: StripCardProps) {
       </span>
       <span className="strip-text">
         <span className="strip-title">{game.title}</span>{' '}
-        <span className="strip-meta">{meta}</span>{' '}
+        <span className="strip-meta">
+          <MetaLine parts={meta} />
+        </span>{' '}
         <span className="strip-date">{formatDate(game.updatedAt)}</span>
       </span>{' '}
       <span className={`strip-status ${upcoming ? 'queued' : state}`}>{status}</span>
