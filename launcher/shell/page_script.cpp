@@ -17,17 +17,30 @@ constexpr std::string_view kIpcScript = R"js((() => {
   const text = (error) =>
     typeof error === 'string' ? error : String(error && error.message ? error.message : error);
 
+  // The shell answers as the reply's text, {ok, value} or {ok, error} in JSON, which the web
+  // view hands over as the message of a rejection; any other rejection is the web view's own.
+  const answerIn = (error) => {
+    if (error === null || typeof error !== 'object' || typeof error.message !== 'string') return null;
+    try {
+      const answer = parse(error.message);
+      return answer !== null && typeof answer === 'object' && typeof answer.ok === 'boolean' ? answer : null;
+    } catch {
+      return null;
+    }
+  };
+
   function invoke(name, args) {
     return new Promise((resolve) => {
       resolve(post({ key, name: String(name), args: args === undefined ? {} : args }));
     }).then(
-      (reply) => {
-        const answer = parse(reply);
-        if (answer.ok) return answer.value;
-        throw answer.error;
+      () => {
+        throw 'The call was dropped without an answer';
       },
       (error) => {
-        throw text(error);
+        const answer = answerIn(error);
+        if (answer === null) throw text(error);
+        if (answer.ok) return answer.value;
+        throw answer.error;
       });
   }
 
