@@ -6,7 +6,7 @@ import path from 'node:path';
 import { describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
-import { waitFor } from '../lib/wait.js';
+import { GiveUp, waitFor } from '../lib/wait.js';
 
 const APP_ID = 'com.quillmarsh-games.launcher';
 // A game that a made-up token does not own: the studio refuses the launch once it lets the
@@ -47,7 +47,11 @@ async function release(launcher) {
   assert.equal(released, 1, 'one held answer let go');
 }
 
-const outcome = (session) => session.executeSync('return window.__heldLaunch');
+// Reads the page while the launcher runs; a launcher that ended fails the wait at once.
+function fromPage(launcher, session, script) {
+  if (launcher.launcherProcesses().length === 0) throw new GiveUp(`the launcher ended (exit statuses ${launcher.exits()})`);
+  return session.executeSync(script);
+}
 
 describe('a launch answer that the server holds', () => {
   const launcher = useLauncher('held-launch', { noteExits: true });
@@ -63,16 +67,17 @@ describe('a launch answer that the server holds', () => {
   launcher.test('held and let go 50 times, the answer reaches the page each time', async (session) => {
     for (let round = 1; round <= 50; round += 1) {
       await holdLaunch(launcher, session);
-      assert.equal(await outcome(session), null, `round ${round}: no answer while held`);
+      assert.equal(await fromPage(launcher, session, 'return window.__heldLaunch'), null, `round ${round}: no answer while held`);
       await release(launcher);
-      const answer = await waitFor(() => outcome(session), { timeoutMs: 10_000, what: `round ${round}: the answer` });
+      const answer = await waitFor(() => fromPage(launcher, session, 'return window.__heldLaunch'),
+        { timeoutMs: 10_000, what: `round ${round}: the answer` });
       assert.deepEqual(answer, { error: REFUSED }, `round ${round}`);
     }
   }, { timeoutMs: 180_000 });
 
   // The engine reads the page's messages in a script context that it keeps only while the page
   // uses it (some ten seconds); answers that the studio holds longer come back after it has
-  // made a new one. Eight at a time: every worker of a small machine holds one.
+  // made a new one. Several at a time, each holding one of the launcher's workers.
   launcher.test('held longer than the engine keeps its script context, every answer reaches the page', async (session) => {
     const calls = 8;
     for (let round = 1; round <= 5; round += 1) {
@@ -85,7 +90,7 @@ describe('a launch answer that the server holds', () => {
             .then((value) => answers.push({ value }), (error) => answers.push({ error }));
         }`, [GAME.id, calls]);
       const answers = await waitFor(async () => {
-        const arrived = await session.executeSync('return window.__heldLaunches');
+        const arrived = await fromPage(launcher, session, 'return window.__heldLaunches');
         return arrived.length === calls && arrived;
       }, { timeoutMs: 90_000, intervalMs: 500, what: `round ${round}: ${calls} answers` });
       assert.deepEqual(answers, Array(calls).fill({ error: REFUSED }), `round ${round}`);
@@ -102,7 +107,8 @@ describe('a launch answer that the server holds', () => {
       // The answer had nowhere to go; the new page's own launch shows the launcher is still whole.
       await holdLaunch(launcher, session);
       await release(launcher);
-      assert.deepEqual(await waitFor(() => outcome(session), { timeoutMs: 10_000, what: `round ${round}: the new page's answer` }),
+      assert.deepEqual(await waitFor(() => fromPage(launcher, session, 'return window.__heldLaunch'),
+        { timeoutMs: 10_000, what: `round ${round}: the new page's answer` }),
         { error: REFUSED }, `round ${round}`);
     }
   }, { timeoutMs: 180_000 });
