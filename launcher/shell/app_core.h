@@ -28,6 +28,7 @@ struct AppHandle::Core : std::enable_shared_from_this<AppHandle::Core> {
     Result<IpcKey> key;
     std::string page_script;
     std::vector<std::unique_ptr<Plugin>> plugins;
+    std::vector<std::unique_ptr<Extension>> extensions;
     SetupHook setup;
     CommandHandler commands;
     std::optional<Config> config;

@@ -13,8 +13,8 @@
 
 namespace qm::shell {
 
-// Whether a WebDriver session drives this run (automation builds only).
-enum class Automation { Off, On };
+// Who drives the view: a person, or a WebDriver session that started the launcher.
+enum class Driver { Person, WebDriver };
 
 // A context whose local storage and cache live in the user's folders under the identifier,
 // so they survive a restart; with the app scheme registered and the configuration's extra
@@ -25,7 +25,7 @@ class WebView {
 public:
     // on_close runs when the page or a WebDriver session asks to close the view.
     WebView(WebKitWebContext* web_context, WebKitUserContentManager* content, const WindowConfig& config,
-            Automation automation, std::function<void()> on_close);
+            Driver driver, std::function<void()> on_close);
     ~WebView();
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
