@@ -8,6 +8,7 @@
 #include "shell/builtin_groups.h"
 #include "shell/end_process.h"
 #include "shell/gate_wiring.h"
+#include "shell/instance.h"
 
 namespace qm::shell {
 
@@ -59,6 +60,10 @@ Result<std::unique_ptr<Runtime>> Runtime::create(AppHandle::Core& core) {
     runtime->load_changed_ =
         SignalConnection(runtime->view_->gtk(), "load-changed", G_CALLBACK(on_load_changed), runtime.get());
     runtime->window_->set_content(GTK_WIDGET(runtime->view_->gtk()));
+    if (!core.instance_app_id.empty()) {
+        runtime->presence_ = std::make_unique<Presence>(core.instance_app_id,
+                                                        [window = runtime->window_.get()] { window->bring_to_front(); });
+    }
     return runtime;
 }
 
@@ -66,6 +71,7 @@ void RuntimeDeleter::operator()(Runtime* runtime) const { delete runtime; }
 
 Runtime::~Runtime() {
     load_changed_.disconnect();
+    presence_.reset();
     attachments_.clear();
     // The view goes before the window that holds it, and the IPC host after the view.
     view_.reset();
@@ -103,8 +109,11 @@ void schedule_event_drain(std::weak_ptr<AppHandle::Core> core) {
 }
 
 void run_main_loop(std::shared_ptr<AppHandle::Core> core) {
+    // Read before the toolkit starts any thread: taking it edits the environment.
+    const auto restarting = take_restart_origin();
     // The launcher has no command-line options; GTK must not read any either.
     if (!gtk_init_check(nullptr, nullptr)) fail_start("Failed to start: cannot open the display");
+    settle_instance(*core, restarting);
     g_idle_add_full(G_PRIORITY_DEFAULT, start, new std::shared_ptr<AppHandle::Core>(core),
                     [](gpointer data) { delete static_cast<std::shared_ptr<AppHandle::Core>*>(data); });
     gtk_main();

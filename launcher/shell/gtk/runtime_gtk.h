@@ -9,6 +9,7 @@
 #include "shell/event_listeners.h"
 #include "shell/gtk/ipc_host_gtk.h"
 #include "shell/gtk/main_window_gtk.h"
+#include "shell/gtk/presence_gtk.h"
 #include "shell/gtk/web_view_gtk.h"
 
 namespace qm::shell {
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<IpcHost> ipc_;
     std::unique_ptr<WebView> view_;
     std::vector<std::unique_ptr<Extension::Attachment>> attachments_;
+    std::unique_ptr<Presence> presence_;
     SignalConnection load_changed_;
 };
 
