@@ -4,35 +4,18 @@
 // its own beside the others.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { once } from 'node:events';
 import path from 'node:path';
 import { after, before, describe } from 'node:test';
 
 import { startChild, stopChild } from '../lib/children.js';
 import { useLauncher } from '../lib/harness.js';
+import { alreadyRunningLine, secondStart } from '../lib/second_start.js';
 import { topLevelWindows } from '../lib/x11.js';
-import { waitFor, withDeadline } from '../lib/wait.js';
+import { waitFor } from '../lib/wait.js';
 
 const APP_ID = 'com.quillmarsh-games.launcher';
 // Games that a made-up token owns at the studio.
 const GAMES = [{ id: 'moss-harbor', title: 'Moss Harbor' }, { id: 'tidewright', title: 'Tidewright' }];
-
-// A second start with the group's folders, as a person opening the launcher again would: no
-// driver, so not the driver's environment.
-async function secondStart(launcher, extraEnv = {}) {
-  const env = { ...launcher.env, ...extraEnv };
-  delete env.WEBKIT_INSPECTOR_SERVER;
-  const second = startChild(launcher.executable, [], { env });
-  const closed = once(second.child, 'close');
-  try {
-    const ended = await withDeadline(second.exited, 20_000, 'the second start to end');
-    // Its output may still be on the way when it has ended.
-    await withDeadline(closed, 10_000, "the second start's output to end");
-    return { ...ended, output: second.log.text };
-  } finally {
-    await stopChild(second);
-  }
-}
 
 function installedRecords(launcher) {
   return JSON.parse(readFileSync(path.join(launcher.folders.data, APP_ID, 'installed.json'), 'utf8'));
@@ -44,9 +27,6 @@ async function install(launcher, session, game) {
     .some((record) => record.gameId === game.id), { timeoutMs: 60_000, intervalMs: 200, what: `${game.title} installed` });
 }
 
-const alreadyRunning = (launcher) =>
-  new RegExp(`^Quillmarsh Launcher is already running for ${path.join(launcher.folders.data, APP_ID).replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`);
-
 describe('a second start on the folder of a running launcher, without a session bus', () => {
   const launcher = useLauncher('single-instance');
 
@@ -54,9 +34,7 @@ describe('a second start on the folder of a running launcher, without a session 
     await install(launcher, session, GAMES[0]);
     const ended = await secondStart(launcher);
     assert.deepEqual({ code: ended.code, signal: ended.signal }, { code: 0, signal: null }, `output: ${ended.output}`);
-    const lines = ended.output.split('\n').filter((line) => line !== '');
-    assert.equal(lines.length, 1, `one line: ${ended.output}`);
-    assert.match(lines[0], alreadyRunning(launcher));
+    assert.match(ended.output, alreadyRunningLine(launcher));
 
     assert.equal(launcher.launcherProcesses().length, 1, 'the first launcher runs on');
     await install(launcher, session, GAMES[1]);
@@ -102,7 +80,7 @@ describe('a second start on the folder of a running launcher, with a session bus
 
     const ended = await secondStart(launcher);
     assert.deepEqual({ code: ended.code, signal: ended.signal }, { code: 0, signal: null }, `output: ${ended.output}`);
-    assert.match(ended.output.trim(), alreadyRunning(launcher));
+    assert.match(ended.output, alreadyRunningLine(launcher));
     await waitFor(async () => (await stacking(launcher.display))[0] === 'Quillmarsh Launcher',
       { timeoutMs: 10_000, what: 'the launcher to come to the front' });
     assert.equal(launcher.launcherProcesses().length, 1, 'the first launcher runs on');
