@@ -25,7 +25,8 @@ Result<bool> wait_for_process_end(int pid, std::chrono::milliseconds limit) {
     }
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd watch{.fd = process.get(), .events = POLLIN, .revents = 0};
         const auto wait_ms = std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX);
         const int ready = ::poll(&watch, 1, static_cast<int>(wait_ms));

@@ -19,8 +19,7 @@ GRef<GtkApplication> registered(const std::string& app_id) {
 
 }  // namespace
 
-Presence::Presence(const std::string& app_id, std::function<void()> on_request)
-    : on_request_(std::move(on_request)) {
+Presence::Presence(const std::string& app_id, std::function<void()> on_request) : on_request_(std::move(on_request)) {
     app_ = registered(app_id);
     if (app_) activate_ = SignalConnection(app_.get(), "activate", G_CALLBACK(on_activate), this);
 }
@@ -42,7 +41,8 @@ bool present_running_instance(const std::string& app_id) {
     // to the front.
     g_application_activate(kept);
     // The request is only queued on the bus connection: it must leave before the process ends.
-    if (GDBusConnection* bus = g_application_get_dbus_connection(kept)) g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    if (GDBusConnection* bus = g_application_get_dbus_connection(kept))
+        g_dbus_connection_flush_sync(bus, nullptr, nullptr);
     return true;
 }
 

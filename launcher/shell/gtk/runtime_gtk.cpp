@@ -61,8 +61,8 @@ Result<std::unique_ptr<Runtime>> Runtime::create(AppHandle::Core& core) {
         SignalConnection(runtime->view_->gtk(), "load-changed", G_CALLBACK(on_load_changed), runtime.get());
     runtime->window_->set_content(GTK_WIDGET(runtime->view_->gtk()));
     if (!core.instance_app_id.empty()) {
-        runtime->presence_ = std::make_unique<Presence>(core.instance_app_id,
-                                                        [window = runtime->window_.get()] { window->bring_to_front(); });
+        runtime->presence_ = std::make_unique<Presence>(
+            core.instance_app_id, [window = runtime->window_.get()] { window->bring_to_front(); });
     }
     return runtime;
 }

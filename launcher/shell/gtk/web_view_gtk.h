@@ -24,8 +24,8 @@ Result<GRef<WebKitWebContext>> make_web_context(std::weak_ptr<AppHandle::Core> c
 class WebView {
 public:
     // on_close runs when the page or a WebDriver session asks to close the view.
-    WebView(WebKitWebContext* web_context, WebKitUserContentManager* content, const WindowConfig& config,
-            Driver driver, std::function<void()> on_close);
+    WebView(WebKitWebContext* web_context, WebKitUserContentManager* content, const WindowConfig& config, Driver driver,
+            std::function<void()> on_close);
     ~WebView();
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
