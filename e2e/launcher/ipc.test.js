@@ -65,10 +65,11 @@ describe('IPC between the page and the shell', () => {
       };
       const answers = {};
       for (const [label, message] of Object.entries(messages)) {
+        // The shell answers as the text of the reply's rejection.
         try {
-          answers[label] = JSON.parse(await handler.postMessage(message));
+          answers[label] = { resolved: await handler.postMessage(message) };
         } catch (error) {
-          answers[label] = { thrown: String(error) };
+          answers[label] = JSON.parse(error.message);
         }
       }
       // Events reach the page in emit order, so once this one is here a forged emit would be too.
@@ -82,7 +83,7 @@ describe('IPC between the page and the shell', () => {
       return { answers, forged: forged.length, version: await ipc.invoke('app:version') };
     });
     for (const [label, answer] of Object.entries(outcome.answers)) {
-      assert.notEqual(answer.ok, true, `${label}: ${JSON.stringify(answer)}`);
+      assert.equal(answer.ok, false, `${label}: ${JSON.stringify(answer)}`);
     }
     assert.equal(outcome.forged, 0, 'no forged call ran');
     assert.equal(outcome.version, '0.6.0', 'the bridge still works afterwards');

@@ -3,6 +3,7 @@ import { after, describe } from 'node:test';
 
 import { useLauncher } from '../lib/harness.js';
 import { launchersWithHome } from '../lib/procfs.js';
+import { alreadyRunningLine, secondStart } from '../lib/second_start.js';
 import { waitFor } from '../lib/wait.js';
 import { PageError } from '../lib/webdriver.js';
 import { isViewable, topLevelWindows } from '../lib/x11.js';
@@ -97,5 +98,10 @@ describe('process:restart', () => {
       return false;
     }, { timeoutMs: 20_000, intervalMs: 200, what: 'the restarted launcher to show its window' });
     assert.deepEqual(launchersWithHome(launcher.executable, home), running, 'the new launcher stays up');
+    // It came up as the launcher of the folder, not beside it: another start leaves.
+    const another = await secondStart(launcher);
+    assert.equal(another.code, 0, `output: ${another.output}`);
+    assert.match(another.output, alreadyRunningLine(launcher));
+    assert.deepEqual(launchersWithHome(launcher.executable, home), running, 'the restarted launcher runs on');
   }
 });

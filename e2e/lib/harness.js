@@ -8,7 +8,7 @@
 //                    to the repository root)
 //   QM_E2E_DISPLAY   use this X display instead of starting a private Xvfb
 //   QM_E2E_ARTIFACTS where failures leave their screenshots and output (default e2e/artifacts)
-import { accessSync, chmodSync, constants, copyFileSync, mkdirSync, realpathSync, writeFileSync } from 'node:fs';
+import { accessSync, chmodSync, constants, copyFileSync, existsSync, mkdirSync, readFileSync, realpathSync, writeFileSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -45,6 +45,10 @@ export function launcherExecutable() {
   return realpathSync(file);
 }
 
+function shellQuote(text) {
+  return `'${text.replaceAll("'", "'\\''")}'`;
+}
+
 function slug(text) {
   return text.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '').slice(0, 80);
 }
@@ -68,10 +72,11 @@ export function launcherEnvironment(display, folders) {
 }
 
 class LauncherGroup {
-  constructor(name, studioOptions = {}, copyExecutable = false) {
+  constructor(name, studioOptions = {}, copyExecutable = false, noteExits = false) {
     this.name = name;
     this.studioOptions = studioOptions;
     this.copyExecutable = copyExecutable;
+    this.noteExits = noteExits;
     this.session = null;
     this.xvfb = null;
     this.driver = null;
@@ -94,6 +99,14 @@ class LauncherGroup {
       copyFileSync(this.executable, copy);
       chmodSync(copy, 0o755);
       this.executable = copy;
+    }
+    // The driver sees how its browser ended and tells no one: a small script between the two
+    // runs the launcher and notes its exit status (128 + the signal's number for a signal).
+    this.browserBinary = this.executable;
+    if (this.noteExits) {
+      this.browserBinary = path.join(root, 'run-and-note-exit');
+      writeFileSync(this.browserBinary,
+        `#!/bin/sh\n${shellQuote(this.executable)} "$@"\necho $? >> ${shellQuote(path.join(root, 'exits'))}\n`, { mode: 0o755 });
     }
     if (process.env.QM_E2E_DISPLAY) {
       this.display = process.env.QM_E2E_DISPLAY;
@@ -126,7 +139,7 @@ class LauncherGroup {
   async startSession() {
     const capabilities = {
       'webkitgtk:browserOptions': {
-        binary: this.executable,
+        binary: this.browserBinary,
         args: [],
       },
     };
@@ -169,6 +182,14 @@ class LauncherGroup {
     }
     await waitFor(() => this.launcherProcesses().length === 0,
       { timeoutMs: 15_000, what: 'the launcher to exit after its session ended' });
+  }
+
+  // The exit statuses of the launchers this group's sessions started, oldest first (only with
+  // `noteExits`).
+  exits() {
+    const file = path.join(this.folders.root, 'exits');
+    if (!existsSync(file)) return [];
+    return readFileSync(file, 'utf8').split('\n').filter((line) => line !== '').map(Number);
   }
 
   // The launcher runs in the driver's process group.
@@ -267,8 +288,9 @@ class LauncherGroup {
 // Registers the group's set-up and tear-down with the enclosing describe().
 // `studio` goes to startStudio (lib/studio.js) as its options. With `copyExecutable` the group
 // runs a copy of the executable in its own folder (`launcher.executable`), which it may replace.
-export function useLauncher(name, { studio = {}, copyExecutable = false } = {}) {
-  const group = new LauncherGroup(name, studio, copyExecutable);
+// With `noteExits` the group's `exits()` tells how each launcher its sessions started ended.
+export function useLauncher(name, { studio = {}, copyExecutable = false, noteExits = false } = {}) {
+  const group = new LauncherGroup(name, studio, copyExecutable, noteExits);
   before(async () => {
     try {
       await withDeadline(group.setUp(), SETUP_MS, `setting up group "${name}"`);

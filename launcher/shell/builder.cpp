@@ -5,9 +5,6 @@
 #include "shell/app_core.h"
 #include "shell/builtin_groups.h"
 #include "shell/page_script.h"
-#ifdef QM_AUTOMATION
-#include "shell/test_plugin.h"
-#endif
 
 namespace qm::shell {
 
@@ -43,6 +40,11 @@ Builder& Builder::plugin(std::unique_ptr<Plugin> plugin) {
     return *this;
 }
 
+Builder& Builder::extension(std::unique_ptr<Extension> extension) {
+    core_->extensions.push_back(std::move(extension));
+    return *this;
+}
+
 Builder& Builder::setup(SetupHook hook) {
     core_->setup = std::move(hook);
     return *this;
@@ -55,10 +57,6 @@ Builder& Builder::invoke_handler(CommandHandler handler) {
 
 Result<App> Builder::build(Config config) {
     if (!core_->key) return make_error("cannot make the IPC key: " + core_->key.error().message);
-#ifdef QM_AUTOMATION
-    core_->plugins.push_back(test_plugin());
-    for (auto operation : test_operations()) config.grants[config.window.label].insert(std::string(operation));
-#endif
     QM_TRY_VOID(check_usable(config, core_->plugins));
     core_->config = std::move(config);
     return App(std::exchange(core_, std::make_shared<AppHandle::Core>()));

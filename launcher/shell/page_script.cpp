@@ -17,17 +17,30 @@ constexpr std::string_view kIpcScript = R"js((() => {
   const text = (error) =>
     typeof error === 'string' ? error : String(error && error.message ? error.message : error);
 
+  // The shell answers as the reply's text, {ok, value} or {ok, error} in JSON, which the web
+  // view hands over as the message of a rejection; any other rejection is the web view's own.
+  const answerIn = (error) => {
+    if (error === null || typeof error !== 'object' || typeof error.message !== 'string') return null;
+    try {
+      const answer = parse(error.message);
+      return answer !== null && typeof answer === 'object' && typeof answer.ok === 'boolean' ? answer : null;
+    } catch {
+      return null;
+    }
+  };
+
   function invoke(name, args) {
     return new Promise((resolve) => {
       resolve(post({ key, name: String(name), args: args === undefined ? {} : args }));
     }).then(
-      (reply) => {
-        const answer = parse(reply);
-        if (answer.ok) return answer.value;
-        throw answer.error;
+      () => {
+        throw 'The call was dropped without an answer';
       },
       (error) => {
-        throw text(error);
+        const answer = answerIn(error);
+        if (answer === null) throw text(error);
+        if (answer.ok) return answer.value;
+        throw answer.error;
       });
   }
 
@@ -70,41 +83,6 @@ constexpr std::string_view kDeliveryBody =
     "const deliver = window.__QUILLMARSH_DELIVER__;\n"
     "if (typeof deliver === 'function') deliver(event, payload);\n";
 
-#ifdef QM_AUTOMATION
-// Runs before the page's own scripts, so console.error is wrapped before anyone keeps a copy.
-constexpr std::string_view kPageRecorder = R"js((() => {
-  const violations = [];
-  Object.defineProperty(window, '__QM_CSP_VIOLATIONS__', { value: violations });
-  document.addEventListener('securitypolicyviolation', (event) => {
-    violations.push({ directive: event.effectiveDirective || event.violatedDirective, blockedURI: event.blockedURI });
-  });
-
-  const errors = [];
-  Object.defineProperty(window, '__QM_PAGE_ERRORS__', { value: errors });
-  const describe = (value) => {
-    if (value instanceof Error) return value.stack ? `${value.name}: ${value.message}\n${value.stack}` : String(value);
-    if (typeof value === 'string') return value;
-    try {
-      return JSON.stringify(value) ?? String(value);
-    } catch {
-      return String(value);
-    }
-  };
-  const record = (kind, message) => errors.push({ kind, message });
-  window.addEventListener('error', (event) => {
-    record('uncaught error', event.error !== undefined && event.error !== null ? describe(event.error)
-      : `${event.message} (${event.filename}:${event.lineno}:${event.colno})`);
-  });
-  window.addEventListener('unhandledrejection', (event) => record('unhandled rejection', describe(event.reason)));
-  const consoleError = console.error;
-  console.error = function (...values) {
-    record('console.error', values.map(describe).join(' '));
-    return consoleError.apply(this, values);
-  };
-})();
-)js";
-#endif
-
 void replace(std::string& text, std::string_view placeholder, std::string_view value) {
     auto at = text.find(placeholder);
     text.replace(at, placeholder.size(), value);
@@ -121,9 +99,5 @@ std::string ipc_page_script(const IpcKey& key) {
 }
 
 std::string_view event_delivery_body() { return kDeliveryBody; }
-
-#ifdef QM_AUTOMATION
-std::string_view page_recorder_script() { return kPageRecorder; }
-#endif
 
 }  // namespace qm::shell

@@ -18,11 +18,4 @@ std::string ipc_page_script(const IpcKey& key);
 // to hand an event to the page's listeners. The payload is an argument, never script text.
 std::string_view event_delivery_body();
 
-#ifdef QM_AUTOMATION
-// Records, for the end-to-end tests to read, every content-security-policy violation of the
-// page into window.__QM_CSP_VIOLATIONS__, and every uncaught error, unhandled rejection and
-// console.error call into window.__QM_PAGE_ERRORS__ ({kind, message}).
-std::string_view page_recorder_script();
-#endif
-
 }  // namespace qm::shell

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,7 @@
 namespace qm::shell {
 
 class AppHandle;
+class Runtime;  // the backend's running window and view
 namespace detail {
 struct CoreAccess;
 }
@@ -64,6 +66,27 @@ public:
     // plugin does not offer that operation.
     virtual bool handle(std::string_view operation, const nlohmann::json& args, Responder& responder,
                         const AppHandle& app) = 0;
+};
+
+// A part that a build adds to the running shell beyond its plugins: the build that the
+// end-to-end tests drive adds WebDriver's hold on the window (shell/automation.h). The backend
+// asks it while it makes the window and its view, all on the main thread.
+class Extension {
+public:
+    // What an extension keeps while the window lives; the backend lets it go before the view.
+    class Attachment {
+    public:
+        virtual ~Attachment() = default;
+    };
+
+    virtual ~Extension() = default;
+    // Scripts for the top frame at document start, run before the IPC script.
+    virtual std::vector<std::string_view> document_scripts() const = 0;
+    // Whether a WebDriver session rather than a person drives the view.
+    virtual bool driven_by_webdriver() const = 0;
+    // Called once the web context exists, before the window and its view are made; the view
+    // is there before the event loop runs again.
+    virtual std::unique_ptr<Attachment> attach(Runtime& runtime) = 0;
 };
 
 // A cheap, copyable handle to the running application; safe to use from any thread.
@@ -116,6 +139,7 @@ class Builder {
 public:
     Builder();  // makes the per-run IPC key and the page-side script
     Builder& plugin(std::unique_ptr<Plugin> plugin);
+    Builder& extension(std::unique_ptr<Extension> extension);
     Builder& setup(SetupHook hook);
     Builder& invoke_handler(CommandHandler handler);
     // Fails with the shell's description of what is wrong.

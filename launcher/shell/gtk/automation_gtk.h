@@ -1,20 +1,28 @@
-// Lets WebKitWebDriver drive the launcher's own window (automation builds only).
+// WebKitWebDriver's hold on the launcher's own window: the extension of the automation build.
 #pragma once
 
 #include <webkit2/webkit2.h>
 
-#include <string>
 #include <vector>
 
 #include "shell/gtk/g_ref.h"
+#include "shell/shell.h"
 
 namespace qm::shell {
 
-class AutomationHook {
+class AutomationExtension final : public Extension {
 public:
-    // Every session the driver starts gets the main view as its browsing context.
-    AutomationHook(WebKitWebContext* web_context, WebKitWebView* main_view, std::string name, std::string version);
-    ~AutomationHook();
+    std::vector<std::string_view> document_scripts() const override;
+    bool driven_by_webdriver() const override;
+    // Allows automation on the web context; every session the driver starts gets the main
+    // view as its browsing context.
+    std::unique_ptr<Attachment> attach(Runtime& runtime) override;
+};
+
+class AutomationHook final : public Extension::Attachment {
+public:
+    explicit AutomationHook(Runtime& runtime);
+    ~AutomationHook() override;
     AutomationHook(const AutomationHook&) = delete;
     AutomationHook& operator=(const AutomationHook&) = delete;
 
@@ -22,8 +30,7 @@ private:
     static void on_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
     static WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer self);
 
-    WebKitWebView* view_;  // owned by the runtime, which owns this hook
-    std::string name_, version_;
+    Runtime& runtime_;  // owns this hook
     SignalConnection started_;
     std::vector<SignalConnection> sessions_;
 };

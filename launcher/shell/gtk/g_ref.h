@@ -75,6 +75,8 @@ public:
     void reset() {
         if (handle_ != nullptr) GRefTraits<T>::unref(std::exchange(handle_, nullptr));
     }
+    // Gives the reference up without dropping it: for a handle kept until the process ends.
+    [[nodiscard]] T* release() { return std::exchange(handle_, nullptr); }
 
 private:
     explicit GRef(T* handle) : handle_(handle) {}

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "shell/gtk/main_thread_gtk.h"
 #include "shell/page_script.h"
 #include "shell/responder_sink.h"
 
@@ -9,13 +10,16 @@ namespace qm::shell {
 
 namespace {
 
-// Answers through the web view's reply object. The reply may only be touched on the main
-// thread, so an answer from another thread is posted there, and the sink stays alive until the
-// posted work is done: its last reference always drops on the main thread.
-class ReplySink final : public Responder::Sink, public std::enable_shared_from_this<ReplySink> {
+// Answers through the web view's reply object, as text. The engine reads a reply value with
+// its shared script context of the moment, which it makes anew once it has been idle for some
+// ten seconds: a value made in the context the message came with, for an answer given later,
+// then belongs to another script engine, and reading it there crashes the process in the
+// engine's string code. The reply's error text needs no script value; the page script knows
+// an answer by its form (page_script.cpp). The reply object belongs to the main thread: it is
+// answered and let go there only, whichever thread answers.
+class ReplySink final : public Responder::Sink {
 public:
-    ReplySink(WebKitScriptMessageReply* reply, JSCContext* js)
-        : reply_(GRef<WebKitScriptMessageReply>::add_ref(reply)), js_(GRef<JSCContext>::add_ref(js)) {}
+    explicit ReplySink(WebKitScriptMessageReply* reply) : reply_(GRef<WebKitScriptMessageReply>::add_ref(reply)) {}
 
     void resolved(std::string json_text) override { send("{\"ok\":true,\"value\":" + json_text + "}"); }
     void rejected(std::string text) override {
@@ -24,31 +28,14 @@ public:
     }
 
 private:
-    struct Posted {
-        std::shared_ptr<ReplySink> sink;
-        std::string envelope;
-    };
-
+    // A Responder answers once, so the reply object leaves with the first answer.
     void send(std::string envelope) {
-        if (g_main_context_is_owner(g_main_context_default())) return reply(envelope);
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT,
-            [](gpointer data) -> gboolean {
-                auto* posted = static_cast<Posted*>(data);
-                posted->sink->reply(posted->envelope);
-                return G_SOURCE_REMOVE;
-            },
-            new Posted{shared_from_this(), std::move(envelope)},
-            [](gpointer data) { delete static_cast<Posted*>(data); });
-    }
-
-    void reply(const std::string& envelope) {
-        GRef<JSCValue> value = GRef<JSCValue>::adopt(jsc_value_new_string(js_.get(), envelope.c_str()));
-        webkit_script_message_reply_return_value(reply_.get(), value.get());
+        on_main_thread([reply = std::move(reply_), envelope = std::move(envelope)] {
+            webkit_script_message_reply_return_error_message(reply.get(), envelope.c_str());
+        });
     }
 
     GRef<WebKitScriptMessageReply> reply_;
-    GRef<JSCContext> js_;
 };
 
 GRef<WebKitUserScript> top_frame_script(std::string_view source) {
@@ -79,7 +66,7 @@ IpcHost::~IpcHost() {
 gboolean IpcHost::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self) {
     auto* host = static_cast<IpcHost*>(self);
-    auto sink = std::make_shared<ReplySink>(reply, jsc_value_get_context(value));
+    auto sink = std::make_shared<ReplySink>(reply);
     nlohmann::json message;
     if (jsc_value_is_object(value)) {
         g_autofree char* text = jsc_value_to_json(value, 0);

@@ -65,6 +65,11 @@ void MainWindow::present() {
     if (config_.focus) gtk_window_present(window_.get());
 }
 
+void MainWindow::bring_to_front() {
+    if (!window_) return;  // already closed
+    gtk_window_present(window_.get());
+}
+
 void MainWindow::minimize() {
     if (!window_) return;  // already closed
     if (config_.minimizable) gtk_window_iconify(window_.get());

@@ -35,6 +35,8 @@ public:
     GtkWindow* gtk() const { return window_.get(); }
     void set_content(GtkWidget* content);
     void present();
+    // Shows the window on top, restored, with the focus: another start asked for it.
+    void bring_to_front();
 
     void minimize();
     void toggle_maximize();

@@ -3,25 +3,16 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "shell/app_origin.h"
 #include "shell/builtin_groups.h"
 #include "shell/end_process.h"
 #include "shell/gate_wiring.h"
-#include "shell/page_script.h"
+#include "shell/instance.h"
 
 namespace qm::shell {
 
 namespace {
-
-Automation automation_requested() {
-#ifdef QM_AUTOMATION
-    // WebKitWebDriver starts the browser with this variable naming its inspector server.
-    if (std::getenv("WEBKIT_INSPECTOR_SERVER") != nullptr) return Automation::On;
-#endif
-    return Automation::Off;
-}
 
 [[noreturn]] void fail_start(const std::string& report) {
     std::fprintf(stderr, "%s\n", report.c_str());
@@ -49,29 +40,30 @@ gboolean start(gpointer data) {
 
 Result<std::unique_ptr<Runtime>> Runtime::create(AppHandle::Core& core) {
     std::unique_ptr<Runtime> runtime(new Runtime(core));
-    Automation automation = automation_requested();
     QM_TRY(runtime->web_context_, make_web_context(core.weak_from_this()));
+    std::vector<std::string_view> extra_scripts;
+    Driver driver = Driver::Person;
+    for (const auto& extension : core.extensions) {
+        runtime->attachments_.push_back(extension->attach(*runtime));
+        for (auto script : extension->document_scripts()) extra_scripts.push_back(script);
+        if (extension->driven_by_webdriver()) driver = Driver::WebDriver;
+    }
     runtime->window_ =
         std::make_unique<MainWindow>(core.config->window, core.config->default_icon, [] { gtk_main_quit(); });
-#ifdef QM_AUTOMATION
-    const std::string_view extra_scripts[] = {page_recorder_script()};
-#else
-    const std::span<const std::string_view> extra_scripts;
-#endif
     runtime->ipc_ =
         std::make_unique<IpcHost>(core.page_script, extra_scripts, make_gate(core, builtin_groups(*runtime)));
     // The view is the window's only content, so closing it closes the launcher.
     runtime->view_ =
-        std::make_unique<WebView>(runtime->web_context_.get(), runtime->ipc_->content(), core.config->window,
-                                  automation, [window = runtime->window_.get()] { window->close(); });
+        std::make_unique<WebView>(runtime->web_context_.get(), runtime->ipc_->content(), core.config->window, driver,
+                                  [window = runtime->window_.get()] { window->close(); });
     runtime->ipc_->attach(runtime->view_->gtk());
     runtime->load_changed_ =
         SignalConnection(runtime->view_->gtk(), "load-changed", G_CALLBACK(on_load_changed), runtime.get());
     runtime->window_->set_content(GTK_WIDGET(runtime->view_->gtk()));
-#ifdef QM_AUTOMATION
-    runtime->automation_ = std::make_unique<AutomationHook>(runtime->web_context_.get(), runtime->view_->gtk(),
-                                                            core.config->product_name, core.config->version);
-#endif
+    if (!core.instance_app_id.empty()) {
+        runtime->presence_ = std::make_unique<Presence>(
+            core.instance_app_id, [window = runtime->window_.get()] { window->bring_to_front(); });
+    }
     return runtime;
 }
 
@@ -79,9 +71,8 @@ void RuntimeDeleter::operator()(Runtime* runtime) const { delete runtime; }
 
 Runtime::~Runtime() {
     load_changed_.disconnect();
-#ifdef QM_AUTOMATION
-    automation_.reset();
-#endif
+    presence_.reset();
+    attachments_.clear();
     // The view goes before the window that holds it, and the IPC host after the view.
     view_.reset();
     window_.reset();
@@ -118,8 +109,11 @@ void schedule_event_drain(std::weak_ptr<AppHandle::Core> core) {
 }
 
 void run_main_loop(std::shared_ptr<AppHandle::Core> core) {
+    // Read before the toolkit starts any thread: taking it edits the environment.
+    const auto restarting = take_restart_origin();
     // The launcher has no command-line options; GTK must not read any either.
     if (!gtk_init_check(nullptr, nullptr)) fail_start("Failed to start: cannot open the display");
+    settle_instance(*core, restarting);
     g_idle_add_full(G_PRIORITY_DEFAULT, start, new std::shared_ptr<AppHandle::Core>(core),
                     [](gpointer data) { delete static_cast<std::shared_ptr<AppHandle::Core>*>(data); });
     gtk_main();

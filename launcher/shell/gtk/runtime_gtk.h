@@ -3,15 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "shell/app_core.h"
 #include "shell/event_listeners.h"
 #include "shell/gtk/ipc_host_gtk.h"
 #include "shell/gtk/main_window_gtk.h"
+#include "shell/gtk/presence_gtk.h"
 #include "shell/gtk/web_view_gtk.h"
-#ifdef QM_AUTOMATION
-#include "shell/gtk/automation_gtk.h"
-#endif
 
 namespace qm::shell {
 
@@ -27,6 +26,7 @@ public:
     void drain_events();
 
     const Config& config() const { return *core_.config; }
+    WebKitWebContext* web_context() const { return web_context_.get(); }
     MainWindow& window() { return *window_; }
     WebView& web_view() { return *view_; }
     EventListeners& listeners() { return listeners_; }
@@ -42,9 +42,8 @@ private:
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<IpcHost> ipc_;
     std::unique_ptr<WebView> view_;
-#ifdef QM_AUTOMATION
-    std::unique_ptr<AutomationHook> automation_;
-#endif
+    std::vector<std::unique_ptr<Extension::Attachment>> attachments_;
+    std::unique_ptr<Presence> presence_;
     SignalConnection load_changed_;
 };
 

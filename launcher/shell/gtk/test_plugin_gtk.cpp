@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "shell/app_core.h"
+#include "shell/automation.h"
 #include "shell/gtk/runtime_gtk.h"
-#include "shell/test_plugin.h"
 
 namespace qm::shell {
 

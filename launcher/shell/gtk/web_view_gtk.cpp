@@ -43,15 +43,12 @@ Result<GRef<WebKitWebContext>> make_web_context(std::weak_ptr<AppHandle::Core> c
         "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
     auto web_context = GRef<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
     QM_TRY_VOID(trust_certificates(web_context.get(), owner->config->trusted_certificates));
-#ifdef QM_AUTOMATION
-    webkit_web_context_set_automation_allowed(web_context.get(), TRUE);
-#endif
     register_asset_scheme(web_context.get(), std::move(core));
     return web_context;
 }
 
 WebView::WebView(WebKitWebContext* web_context, WebKitUserContentManager* content, const WindowConfig& config,
-                 Automation automation, std::function<void()> closed)
+                 Driver driver, std::function<void()> closed)
     : on_close_(std::move(closed)) {
     GRef<WebKitSettings> settings = GRef<WebKitSettings>::adopt(webkit_settings_new());
     webkit_settings_set_enable_developer_extras(settings.get(), config.devtools ? TRUE : FALSE);
@@ -62,7 +59,7 @@ WebView::WebView(WebKitWebContext* web_context, WebKitUserContentManager* conten
     // Sinking the floating reference makes it ours; the window adds its own when it takes the view.
     view_ = GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content, "settings", settings.get(),
-        "is-controlled-by-automation", automation == Automation::On ? TRUE : FALSE, nullptr))));
+        "is-controlled-by-automation", driver == Driver::WebDriver ? TRUE : FALSE, nullptr))));
     GtkWidget* widget = GTK_WIDGET(view_.get());
 
     // Files dropped on the window would make the view navigate to them.

@@ -13,8 +13,8 @@
 
 namespace qm::shell {
 
-// Whether a WebDriver session drives this run (automation builds only).
-enum class Automation { Off, On };
+// Who drives the view: a person, or a WebDriver session that started the launcher.
+enum class Driver { Person, WebDriver };
 
 // A context whose local storage and cache live in the user's folders under the identifier,
 // so they survive a restart; with the app scheme registered and the configuration's extra
@@ -24,8 +24,8 @@ Result<GRef<WebKitWebContext>> make_web_context(std::weak_ptr<AppHandle::Core> c
 class WebView {
 public:
     // on_close runs when the page or a WebDriver session asks to close the view.
-    WebView(WebKitWebContext* web_context, WebKitUserContentManager* content, const WindowConfig& config,
-            Automation automation, std::function<void()> on_close);
+    WebView(WebKitWebContext* web_context, WebKitUserContentManager* content, const WindowConfig& config, Driver driver,
+            std::function<void()> on_close);
     ~WebView();
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;

@@ -34,8 +34,8 @@ shell::UpdateFetch update_fetch() {
 
 }  // namespace
 
-void run(AddressOverrides overrides) {
-    auto addresses = server_addresses(overrides);
+void run(const BuildAdditions& additions) {
+    auto addresses = server_addresses(additions.addresses);
     if (!addresses.ok()) die(addresses.error().message);
 
     shell::Builder builder;
@@ -49,6 +49,7 @@ void run(AddressOverrides overrides) {
     if (!config.ok()) die(config.error().message);
     if (auto pointed = point_config_at(config.value(), addresses.value()); !pointed.ok())
         die("failed to build the generated configuration: " + pointed.error().message);
+    if (additions.extend_shell) additions.extend_shell(builder, config.value());
 
     auto app = builder.build(std::move(config).value());
     if (!app.ok()) die("error while running Quillmarsh Launcher: " + app.error().message);
