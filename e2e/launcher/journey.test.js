@@ -291,9 +291,11 @@ describe('the whole launcher, as a newcomer runs it', () => {
       [launcher.studio.origin, '/checkout.html', 'ember-vale']);
   });
 
-  // WebKit's clock cannot be moved, so this flow runs well after the first load: the window's
-  // focus refreshes a list older than 30 s.
+  // The window's focus refreshes a list older than 30 s. WebKit's clock cannot be moved from
+  // outside, so the page's Date.now runs half a minute ahead from here on: the first focus
+  // refreshes, however soon after the last load this test comes.
   launcher.test('a release published at the studio arrives with a focus refresh, is toasted and installed on its own', async (session) => {
+    await session.executeSync('const now = Date.now.bind(Date); Date.now = () => now() + 31_000;');
     const manifest = await launcher.studio.control('POST', '/__control/releases', {
       gameId: 'tidewright', version: '2.1.0', notes: 'Fog banks.',
       files: [
