@@ -224,7 +224,9 @@ class LauncherGroup {
       const entries = await this.studio.log();
       return entries.map((e) => `${e.method} ${e.path}${e.query ? `?${e.query}` : ''} -> ${e.status}`).join('\n') || '(none)';
     } catch (error) {
-      return `(the studio's log could not be read: ${error.message})`;
+      const ended = this.studio.handle.ended;
+      const how = ended ? `; the studio ended (code ${ended.code}, signal ${ended.signal}), having written:\n${this.studio.handle.log.text}` : '';
+      return `(the studio's log could not be read: ${error.message}${how})`;
     }
   }
 
