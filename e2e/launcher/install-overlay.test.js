@@ -16,7 +16,7 @@ const GAME = { id: 'old-lantern', title: 'Old Lantern' };
 // The studio's admin owns every game, so the repair goes as far as asking for the release.
 
 const shown = (session, script) =>
-  waitFor(() => session.executeSync(script), { timeoutMs: 15_000, what: script });
+  waitFor(() => session.executeSync(script), { timeoutMs: 30_000, what: script });
 
 // Clicks the first element that matches the selector and has exactly this text (or name).
 function click(session, selector, text) {
@@ -99,5 +99,6 @@ describe('the install overlay in the launcher', () => {
 
     await pressEscape(session);
     await shown(session, "return document.querySelector('.install-screen') === null");
-  });
+    // A restart first: more than 36 s.
+  }, { timeoutMs: 120_000 });
 });

@@ -146,7 +146,7 @@ describe('the whole launcher, as a newcomer runs it', () => {
     assert.equal(kept, 'player');
     assert.deepEqual(await noViolations(session), []);
     await launcher.screenshot('03 store');
-  }, { timeoutMs: 45_000 });
+  });
 
   // Each file answer in small pieces with pauses between them, so that a sync runs long
   // enough to be seen, paused and resumed.
@@ -174,14 +174,15 @@ describe('the whole launcher, as a newcomer runs it', () => {
     await launcher.screenshot('07 paused');
     const before = (await launcher.studio.log()).length;
     await click(session, '.page.downloads .dl-row button', 'Resume');
-    await waitFor(() => installed().tidewright !== undefined, { timeoutMs: 40_000, what: 'Tidewright installed' });
+    await waitFor(() => installed().tidewright !== undefined, { timeoutMs: 90_000, what: 'Tidewright installed' });
     const resumed = (await launcher.studio.log()).slice(before).filter((e) => e.path.startsWith('/files/tidewright/'));
     assert.ok(resumed.some((e) => /^bytes=[1-9]\d*-$/.test(e.headers.range ?? '') && e.status === 206),
       `a resumed file continues where it stopped: ${JSON.stringify(resumed.map((e) => [e.path, e.headers.range, e.status]))}`);
     const { files } = await releaseFiles(launcher, 'tidewright');
     assert.deepEqual(treeDigests(path.join(gamesFolder(), 'tidewright')), files);
     assert.deepEqual(await noViolations(session), []);
-  }, { timeoutMs: 80_000 });
+    // A whole install: up to 35 s.
+  }, { timeoutMs: 120_000 });
 
   launcher.test('the install overlay follows the sync to "Play now"; the files equal the release', async (session) => {
     await trickle(4);
@@ -194,7 +195,7 @@ describe('the whole launcher, as a newcomer runs it', () => {
       if (percent >= 0) seen.add(percent);
       if (seen.size === 3) await launcher.screenshot('08 install overlay');
       return session.executeSync("return document.querySelector('.install-screen.phase-done') !== null");
-    }, { timeoutMs: 60_000, intervalMs: 200, what: 'the install to finish' });
+    }, { timeoutMs: 90_000, intervalMs: 200, what: 'the install to finish' });
     assert.ok([...seen].filter((p) => p > 0 && p < 100).length >= 2, `percentages seen: ${[...seen]}`);
     assert.equal(await session.executeSync("return document.querySelector('.install-screen .button.play')?.textContent.trim()"), 'Play now');
     await launcher.screenshot('09 play now');
@@ -204,7 +205,8 @@ describe('the whole launcher, as a newcomer runs it', () => {
     assert.deepEqual(treeDigests(folder), files);
     assert.deepEqual([installed()['moss-harbor']?.version, installed()['moss-harbor']?.installPath], [manifest.version, folder]);
     assert.deepEqual(await noViolations(session), []);
-  }, { timeoutMs: 80_000 });
+    // A whole install: up to 38 s.
+  }, { timeoutMs: 120_000 });
 
   launcher.test('"Play now" starts the game with its ticket in its folder, and its window is on the display', async (session) => {
     const home = `HOME=${launcher.folders.home}`;
@@ -252,12 +254,13 @@ describe('the whole launcher, as a newcomer runs it', () => {
     await manage(session, 'Repair files');
     await shown(session, "return document.querySelector('.install-screen h2')?.textContent === 'Repairing Moss Harbor'");
     await launcher.screenshot('11 repairing');
-    await shown(session, "return document.querySelector('.install-screen.phase-done') !== null", 40_000);
+    await shown(session, "return document.querySelector('.install-screen.phase-done') !== null", 90_000);
     await launcher.screenshot('12 repaired');
     assert.deepEqual(treeDigests(folder), (await releaseFiles(launcher, 'moss-harbor')).files);
     await click(session, '.install-screen .button.ghost', 'Back', { prefix: true });
     await shown(session, "return document.querySelector('.install-screen') === null");
-  }, { timeoutMs: 60_000 });
+    // A whole repair: up to 29 s.
+  }, { timeoutMs: 120_000 });
 
   launcher.test('uninstalling from the manage menu removes the folder; the game reads "not installed"', async (session) => {
     await openLibraryGame(session, 'Moss Harbor');
@@ -291,9 +294,11 @@ describe('the whole launcher, as a newcomer runs it', () => {
       [launcher.studio.origin, '/checkout.html', 'ember-vale']);
   });
 
-  // WebKit's clock cannot be moved, so this flow runs well after the first load: the window's
-  // focus refreshes a list older than 30 s.
+  // The window's focus refreshes a list older than 30 s. WebKit's clock cannot be moved from
+  // outside, so the page's Date.now runs half a minute ahead from here on: the first focus
+  // refreshes, however soon after the last load this test comes.
   launcher.test('a release published at the studio arrives with a focus refresh, is toasted and installed on its own', async (session) => {
+    await session.executeSync('const now = Date.now.bind(Date); Date.now = () => now() + 31_000;');
     const manifest = await launcher.studio.control('POST', '/__control/releases', {
       gameId: 'tidewright', version: '2.1.0', notes: 'Fog banks.',
       files: [
@@ -321,7 +326,7 @@ describe('the whole launcher, as a newcomer runs it', () => {
     await launcher.studio.stop();
     await launcher.endSession();
     let session = await launcher.startSession();
-    await shown(session, "return document.querySelector('.app:not(.gate-app) .rail') !== null && !document.querySelector('.splash')", 20_000);
+    await shown(session, "return document.querySelector('.app:not(.gate-app) .rail') !== null && !document.querySelector('.splash')", 30_000);
     await goTo(session, 'Store');
     await shown(session, "return document.querySelector('.page.store-state')?.textContent.includes('Check your internet connection') === true", 20_000);
     await launcher.screenshot('18 offline');
@@ -333,12 +338,13 @@ describe('the whole launcher, as a newcomer runs it', () => {
     assert.equal(await session.executeSync("return document.querySelector('header.titlebar .title-user .title-name')?.textContent"), 'Demo Player');
     await launcher.screenshot('19 back online');
     assert.deepEqual(await noViolations(session), []);
-  }, { timeoutMs: 60_000 });
+    // A restart and the studio's: up to 31 s.
+  }, { timeoutMs: 120_000 });
 
   launcher.test('after a restart the player is still signed in and the game still installed', async () => {
     await launcher.endSession();
     const session = await launcher.startSession();
-    await shown(session, "return document.querySelector('.app:not(.gate-app) main.content') !== null && !document.querySelector('.splash')", 20_000);
+    await shown(session, "return document.querySelector('.app:not(.gate-app) main.content') !== null && !document.querySelector('.splash')", 30_000);
     assert.equal(await session.executeSync("return document.querySelector('header.titlebar .title-user .title-name')?.textContent"), 'Demo Player');
     await openLibraryGame(session, 'Tidewright');
     assert.equal(await session.executeSync("return document.querySelector('.page button.primary .button-label')?.textContent"), 'Play');

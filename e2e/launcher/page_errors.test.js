@@ -65,8 +65,9 @@ describe("the page's error record", () => {
   });
 });
 
-// The harness itself, in a test run of its own: the seeded error fails exactly its test.
-test('the harness fails a test whose page reported an error, and only that test', { timeout: 150_000 }, async () => {
+// The harness itself, in a test run of its own (up to 59 s): the seeded error fails exactly
+// its test.
+test('the harness fails a test whose page reported an error, and only that test', { timeout: 200_000 }, async () => {
   const artifacts = await mkdtemp(path.join(tmpdir(), 'qm-e2e-seeded-'));
   // Without this variable the child is a run of its own, not a part of this one.
   const env = { ...process.env, QM_E2E_ARTIFACTS: artifacts };
@@ -74,7 +75,7 @@ test('the harness fails a test whose page reported an error, and only that test'
   try {
     const run = await new Promise((resolve) => {
       execFile(process.execPath, ['--test', '--test-reporter=tap', path.join(HERE, 'fixtures', 'seeded_page_error.js')],
-        { env, timeout: 140_000, maxBuffer: 16 << 20 },
+        { env, timeout: 180_000, maxBuffer: 16 << 20 },
         (error, stdout, stderr) => resolve({ code: error?.code ?? 0, stdout, stderr }));
     });
     const outcome = Object.fromEntries([...run.stdout.matchAll(/^\s*(not ok|ok) \d+ - (.+?)\s*$/gm)]

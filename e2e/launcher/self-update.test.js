@@ -42,7 +42,7 @@ describe('the launcher updating itself', () => {
     const session = await launcher.startSession();
     await waitFor(() => session.executeSync(
       "return document.querySelector('header.titlebar .title-update')?.textContent.includes('Update ready') === true"),
-    { timeoutMs: 30_000, intervalMs: 200, what: 'the title bar to offer the update' });
+    { timeoutMs: 45_000, intervalMs: 200, what: 'the title bar to offer the update' });
     assert.equal(await session.executeSync("return document.querySelector('header.titlebar .title-update-version')?.textContent"), NEXT_VERSION);
     await launcher.screenshot('01 update ready');
 
@@ -71,5 +71,6 @@ describe('the launcher updating itself', () => {
     assert.equal(await updated.call(() => window.__QUILLMARSH_IPC__.invoke('app:version')), NEXT_VERSION);
     assert.deepEqual(await updated.executeSync('return window.__QM_CSP_VIOLATIONS__ ?? null'), []);
     await launcher.screenshot('02 updated');
-  }, { timeoutMs: 120_000 });
+    // A download, a replacement and two starts: up to 78 s.
+  }, { timeoutMs: 240_000 });
 });

@@ -11,7 +11,7 @@ import { waitFor } from '../lib/wait.js';
 // The settings page of the application, past the splash.
 async function openSettings(session) {
   await waitFor(() => session.executeSync("return document.querySelector('.rail') !== null && document.querySelector('.splash') === null"),
-    { timeoutMs: 20_000, what: 'the application past its splash' });
+    { timeoutMs: 30_000, what: 'the application past its splash' });
   await session.elementClick(await session.findElement('.rail-nav .rail-item:last-child'));
   await waitFor(() => session.executeSync("return document.querySelector('.settings-page input#folder') !== null"),
     { what: 'the settings page' });
@@ -46,5 +46,6 @@ describe('the settings page in the launcher', () => {
     const second = await launcher.startSession();
     await openSettings(second);
     assert.equal(await folderValue(second), wanted);
-  }, { timeoutMs: 60_000 });
+    // A restart between: up to 44 s.
+  }, { timeoutMs: 150_000 });
 });

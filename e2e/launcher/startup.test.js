@@ -29,8 +29,9 @@ describe('a first start with an empty data folder', () => {
   });
 });
 
-// Runs the executable directly, without a driver, and collects how it ended.
-function runLauncher(env, { executable = launcherExecutable(), timeoutMs = 20_000 } = {}) {
+// Runs the executable directly, without a driver, and collects how it ended (a start that
+// fails ended within 16 s).
+function runLauncher(env, { executable = launcherExecutable(), timeoutMs = 60_000 } = {}) {
   return new Promise((resolve, reject) => {
     const child = spawn(executable, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
     let stderr = '';

@@ -75,7 +75,7 @@ describe('process:restart', () => {
         try { process.kill(pid, 'SIGKILL'); } catch { /* gone already */ }
       }
     }
-  }, { timeoutMs: 50_000 });
+  });
 
   async function restartAndWatch(session, launcher, before) {
     const home = launcher.folders.home;

@@ -48,8 +48,12 @@ export function startChild(command, args, { env, extraFds = 0, maxLogBytes = 4 <
     child.once('error', reject);
   });
   running.add(child);
-  exited.then(() => running.delete(child));
-  return { child, pid: child.pid, log, exited, spawned };
+  const handle = { child, pid: child.pid, log, exited, spawned, ended: null };
+  exited.then((how) => {
+    running.delete(child);
+    handle.ended = how;
+  });
+  return handle;
 }
 
 // Asks the whole group to stop, then kills what is left.

@@ -19,7 +19,8 @@ function freePort() {
   });
 }
 
-export async function startDriver({ env, timeoutMs = 15_000 }) {
+// Up to 7 s before it answered.
+export async function startDriver({ env, timeoutMs = 30_000 }) {
   // Another process may take the port between probing and binding; try a few.
   let lastError;
   for (let attempt = 0; attempt < 3; attempt += 1) {

@@ -29,10 +29,12 @@ const E2E_DIR = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const REPO_ROOT = path.dirname(E2E_DIR);
 const ARTIFACTS_DIR = process.env.QM_E2E_ARTIFACTS ?? path.join(E2E_DIR, 'artifacts');
 
+// Limits catch a test that is stuck, not one that is slow: each is three times the longest
+// seen beside two busy processes per core, four groups at once.
+// A group's start took up to 21 s.
 const SETUP_MS = 90_000;
-// A test's limit unless it names its own: the slowest of the tests that keep to it took up to
-// 5 s with eight groups at once on a machine loaded to three times its cores.
-const TEST_MS = 30_000;
+// A test's limit unless it names its own: the slowest of the tests that keep to it took 19 s.
+const TEST_MS = 60_000;
 
 export function launcherExecutable() {
   const configured = process.env.QM_LAUNCHER_BIN ?? 'build/automation/quillmarsh-launcher';
@@ -153,8 +155,8 @@ class LauncherGroup {
   }
 
   // The driver waits a minute for a browser that never connects; a launcher that died or
-  // never started fails the group at once instead.
-  async watchStartUp(creating, { startMs = 10_000 } = {}) {
+  // never started fails the group at once instead. It took up to 5 s to appear.
+  async watchStartUp(creating, { startMs = 20_000 } = {}) {
     let settled = false;
     creating.then(() => { settled = true; }, () => { settled = true; });
     const began = Date.now();
@@ -245,7 +247,9 @@ class LauncherGroup {
       const entries = await this.studio.log();
       return entries.map((e) => `${e.method} ${e.path}${e.query ? `?${e.query}` : ''} -> ${e.status}`).join('\n') || '(none)';
     } catch (error) {
-      return `(the studio's log could not be read: ${error.message})`;
+      const ended = this.studio.handle.ended;
+      const how = ended ? `; the studio ended (code ${ended.code}, signal ${ended.signal}), having written:\n${this.studio.handle.log.text}` : '';
+      return `(the studio's log could not be read: ${error.message}${how})`;
     }
   }
 

@@ -236,7 +236,8 @@ describe('the style sheet in Chromium', () => {
       const { pad, lean, item, logo } = size;
       assert.deepEqual(seen, { pad, lean, item, logo, overflow: 0, railBottom: size.height }, size.why);
     }
-  }, { timeoutMs: 75_000 });
+    // Every window size in turn: up to 47 s.
+  }, { timeoutMs: 150_000 });
 
   // The launcher's smallest window keeps the greeting beside the panel; only a plain browser
   // gets narrower and stacks them.
@@ -259,7 +260,7 @@ describe('the style sheet in Chromium', () => {
       });
       assert.deepEqual(seen, { columns: size.columns, overflow: 0 }, `${size.width} × ${size.height}`);
     }
-  }, { timeoutMs: 60_000 });
+  });
 
   group.test('stacking: splash over toast over snow over title bar over install overlay over dock over rail; the splash takes the window centre and the first focus', async ({ page, open, studio }) => {
     await openLauncher(page, open, studio, { query: '?season=on' });
@@ -437,7 +438,8 @@ describe('the style sheet in Chromium', () => {
         assert.deepEqual([...new Set(seen.lineHeights)], [1.35], `${lang}: headings and buttons`);
       }
     }
-  }, { timeoutMs: 90_000 });
+    // Seven languages in turn: up to 57 s.
+  }, { timeoutMs: 180_000 });
 
   group.test('faces: body text in Noto Sans, titles in Liberation Sans Narrow', async ({ page, context, open, studio }) => {
     await openLauncher(page, open, studio);
