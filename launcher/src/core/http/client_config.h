@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ struct ClientConfig {
     long max_redirects;  // in a row, within one request
     std::chrono::seconds idle_connection_lifetime;
     std::string root_certificates;  // PEM; the only certificates a server may chain up to
+    // What the read timeout is measured on; tests hand in a clock that moves when they say.
+    std::function<std::chrono::steady_clock::time_point()> read_clock = [] { return std::chrono::steady_clock::now(); };
 };
 
 // The launcher's settings, with the root certificates compiled into the program.

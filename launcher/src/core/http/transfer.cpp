@@ -52,7 +52,7 @@ bool Transfer::reached(Goal goal) const {
 // What arrived before a failure is handed out first (headers, then body), so that a caller
 // keeps every byte that did arrive; the failure follows on the next read.
 Result<void> Transfer::pump(Goal goal) {
-    const Clock::time_point resumed = Clock::now();
+    const Clock::time_point resumed = core_->config.read_clock();
     while (true) {
         if (reached(goal)) return {};
         if (failure_) return *failure_;
@@ -94,7 +94,7 @@ void Transfer::step(Goal goal, Clock::time_point resumed) {
     auto wait = request_.stop ? kStopCheckInterval : std::chrono::milliseconds(1000);
     if (read_clock_running_) {
         const auto read_timeout = core_->config.read_timeout;
-        const auto waited = Clock::now() - std::max(resumed, last_activity_);
+        const auto waited = core_->config.read_clock() - std::max(resumed, last_activity_);
         if (waited >= read_timeout) {
             abandon(make_error(ErrorKind::Timeout,
                                "Read timed out: no data from the server for " +

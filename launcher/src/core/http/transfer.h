@@ -59,7 +59,7 @@ private:
     bool body_bytes(std::string_view bytes);
     long curl_status() const;
     void take_final_headers();
-    void touch() { last_activity_ = Clock::now(); }
+    void touch() { last_activity_ = core_->config.read_clock(); }
 
     std::shared_ptr<ClientCore> core_;
     Lane lane_;

@@ -108,19 +108,32 @@ TEST_F(ConnectionReuse, RequestDroppedBeforeAnyAnswerIsSentOnce) {
     }
 }
 
+// curl judges a kept connection's age on its own clock, which no test can move: the idle
+// time is really spent. curl counts it in whole seconds and retires a connection idle for
+// longer than its lifetime, so each row's idle time is a lower bound with room on its side.
 TEST_F(ConnectionReuse, IdleConnectionIsRetiredAfterItsLifetime) {
-    ClientConfig settings = config();
-    settings.idle_connection_lifetime = 1s;
-    const HttpClient http = client(settings);
-    expect_hello(http, studio());
-    expect_hello(http, studio());
-    // curl counts idle time in whole seconds and retires a connection idle for longer.
-    std::this_thread::sleep_for(2200ms);
-    expect_hello(http, studio());
-    const auto seen = requests();
-    ASSERT_EQ(seen.size(), 3u) << log_text();
-    EXPECT_EQ(seen[0]["connection"], seen[1]["connection"]) << "reused within its lifetime" << log_text();
-    EXPECT_NE(seen[1]["connection"], seen[2]["connection"]) << "retired after its lifetime" << log_text();
+    const struct {
+        std::chrono::seconds lifetime;
+        std::chrono::milliseconds idle;
+        bool reused;
+        const char* why;
+    } cases[] = {
+        {90s, 1100ms, true, "idle for over a second, well within the launcher's lifetime"},
+        {1s, 2200ms, false, "idle for two whole seconds, past a lifetime of one"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.why);
+        ASSERT_TRUE(studio().reset().ok());
+        ClientConfig settings = config();
+        settings.idle_connection_lifetime = row.lifetime;
+        const HttpClient http = client(settings);
+        expect_hello(http, studio());
+        std::this_thread::sleep_for(row.idle);
+        expect_hello(http, studio());
+        const auto seen = requests();
+        ASSERT_EQ(seen.size(), 2u) << log_text();
+        EXPECT_EQ(seen[0]["connection"] == seen[1]["connection"], row.reused) << log_text();
+    }
 }
 
 TEST_F(ConnectionReuse, KeptConnectionsAreNotInheritedByStartedPrograms) {

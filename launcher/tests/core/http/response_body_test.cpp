@@ -1,10 +1,8 @@
 // Reading answers: statuses are answers, bodies come in pieces and are capped by the caller,
 // and a broken connection is a failure that keeps what did arrive.
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "support/studio_test.h"
 
@@ -51,7 +49,9 @@ TEST_F(ResponseBody, StatusesAreAnswersNotFailures) {
 }
 
 TEST_F(ResponseBody, PiecesAddUpToTheBodyAndTheEndStaysTheEnd) {
-    ASSERT_TRUE(studio().fault({{"path", "/hello"}, {"kind", "trickle"}, {"pieceBytes", 6}, {"intervalMs", 200}}).ok());
+    // The studio holds the body back after its first six bytes until the test has read them:
+    // a client that kept pieces back until the end would wait here for ever.
+    ASSERT_TRUE(studio().fault({{"path", "/hello"}, {"kind", "stall"}, {"at", "body"}, {"afterBytes", 6}}).ok());
     auto answer = client().send({.url = studio().url("/hello?size=18")});
     ASSERT_TRUE(answer.ok()) << answer.error().message << log_text();
     std::string body;
@@ -61,10 +61,12 @@ TEST_F(ResponseBody, PiecesAddUpToTheBodyAndTheEndStaysTheEnd) {
         ASSERT_TRUE(piece.ok()) << piece.error().message;
         if (piece->empty()) break;
         body += *piece;
-        ++pieces;
+        if (++pieces == 1) {
+            EXPECT_EQ(*piece, "hello\n") << "the first piece is what came before the hold";
+            ASSERT_TRUE(studio().unstall().ok());
+        }
     }
     EXPECT_EQ(body, "hello\nhello\nhello\n");
-    // A loaded machine may join two neighbours; a body held back to its end comes as one.
     EXPECT_GE(pieces, 2) << "pieces are handed out as they arrive";
     auto after_end = answer->read_some();
     ASSERT_TRUE(after_end.ok());
@@ -72,16 +74,16 @@ TEST_F(ResponseBody, PiecesAddUpToTheBodyAndTheEndStaysTheEnd) {
 }
 
 TEST_F(ResponseBody, AReaderThatFallsBehindGetsBoundedPiecesAndEveryByte) {
-    // 24 MiB arrive far faster than this reader takes them: what waits for it stays bounded,
-    // and the body is whole, in order, once it catches up.
+    // Over loopback the studio sends 24 MiB faster than this reader takes them: one round of
+    // curl's work reads well over a MiB while the reader waits. What waits for the reader
+    // stays bounded, and the body is whole, in order, once it catches up.
     constexpr size_t kSize = 24 * 1024 * 1024;
     auto answer = client().send({.url = studio().url("/hello?size=" + std::to_string(kSize))});
     ASSERT_TRUE(answer.ok()) << answer.error().message << log_text();
     std::string body;
     std::string piece;
     size_t largest = 0;
-    for (int round = 0;; ++round) {
-        if (round < 8) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    while (true) {
         auto read = answer->read_some(piece);
         ASSERT_TRUE(read.ok()) << read.error().message;
         if (piece.empty()) break;
