@@ -1,159 +1,101 @@
-// The CPU the idle launcher takes in and out of the festive season, beside headless Chromium
-// on the same built page in season. The launcher runs under a private Xvfb with the tests'
-// rendering settings at its opening size (1,280 x 800); the season is set through the page's
-// stored override and a reload, then measured once more minimized, with the page hidden. Figures
-// are cores: CPU seconds of the process tree per second.
-// Usage: node bench/festive_idle.js   (SECONDS_EACH=N per measurement)
-import { readdirSync, readFileSync } from 'node:fs';
-import { mkdtemp, mkdir, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
+// The CPU the idle launcher takes in and out of the festive season, and how long its page's
+// main thread keeps a 10 ms timer waiting (measured after the CPU, since the timer costs CPU
+// too), beside headless Chromium on the same built page.
+// The launcher runs in two rendering configurations: as `make run` starts it (no rendering
+// switch: WebKitGTK composites with GL) and under the tests' settings (no compositing). Rounds
+// alternate launcher and Chromium so that the machine's other load falls on both alike.
+// Usage: node bench/festive_idle.js   (ROUNDS=N, SECONDS_EACH=N per measurement, THREADS=1
+// for the busiest threads of each measurement)
+import { chromiumRun } from './festive/chromiumRun.js';
+import { CONFIGURATIONS, launcherRun } from './festive/launcherRun.js';
 
-import { startDriver } from '../e2e/lib/driver.js';
-import { launcherEnvironment, launcherExecutable } from '../e2e/lib/harness.js';
-import { launcherAddresses, startStudio } from '../e2e/lib/studio.js';
-import { waitFor } from '../e2e/lib/wait.js';
-import { Session } from '../e2e/lib/webdriver.js';
-import { startXvfb } from '../e2e/lib/xvfb.js';
-import { launchChromium } from '../e2e/interface/lib/chromium.js';
-import { DIST_DIR, PAGES_DIR } from '../e2e/interface/lib/paths.js';
-import { startStaticServer } from '../e2e/interface/lib/static-server.js';
+const rounds = Number(process.env.ROUNDS ?? 3);
+const options = {
+  seconds: Number(process.env.SECONDS_EACH ?? 10),
+  // The splash and the arrival animations run for several seconds after each load.
+  settleMs: 10_000,
+};
+const configurations = Object.keys(CONFIGURATIONS);
 
-const seconds = Number(process.env.SECONDS_EACH ?? 10);
-// The splash and the arrival animations run for several seconds after each load.
-const settleMs = 10_000;
-const ticks = 100; // USER_HZ on Linux
+const PAGES = [
+  ['gate', 'gate, in season'],
+  ['gateOff', 'gate, out of season'],
+  ['store', 'store signed in, in season'],
+  ['hidden', 'store minimized, in season'],
+];
 
-function stat(pid, task = null) {
-  try {
-    const text = readFileSync(task ? `/proc/${pid}/task/${task}/stat` : `/proc/${pid}/stat`, 'utf8');
-    const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
-    const comm = text.slice(text.indexOf('(') + 1, text.lastIndexOf(')'));
-    return { pid, comm, ppid: Number(fields[1]), cpu: Number(fields[11]) + Number(fields[12]) };
-  } catch {
-    return null;
-  }
-}
-
-function tree(root) {
-  const all = readdirSync('/proc').filter((n) => /^\d+$/.test(n)).map((n) => stat(Number(n))).filter(Boolean);
-  const found = [root];
-  for (let i = 0; i < found.length; i += 1) {
-    for (const p of all) if (p.ppid === found[i]) found.push(p.pid);
-  }
-  return found;
-}
-
-// Each thread's CPU ticks, keyed by "process/thread name".
-function threadTicks(pids) {
-  const out = new Map();
-  for (const pid of pids) {
-    const proc = stat(pid);
-    if (!proc) continue;
-    let tasks = [];
-    try { tasks = readdirSync(`/proc/${pid}/task`); } catch { continue; }
-    for (const task of tasks) {
-      const t = stat(pid, task);
-      if (t) out.set(`${proc.comm}[${pid}]/${t.comm}[${task}]`, t.cpu);
-    }
-  }
-  return out;
-}
-
-// Cores the tree of `root` used over the measurement, and its busiest threads.
-async function measure(root, extra = []) {
-  await sleep(settleMs);
-  // Chromium is measured as this process's children; this process itself is left out.
-  const pids = [...tree(root).filter((pid) => pid !== process.pid), ...extra];
-  const before = threadTicks(pids);
-  const start = process.hrtime.bigint();
-  await sleep(seconds * 1000);
-  const after = threadTicks(pids);
-  const wall = Number(process.hrtime.bigint() - start) / 1e9;
-  const all = [...after].map(([name, cpu]) => [name, (cpu - (before.get(name) ?? 0)) / ticks / wall]);
-  const total = (pids) => all.filter(([name]) => pids.some((p) => name.includes(`[${p}]/`)))
-    .reduce((sum, [, c]) => sum + c, 0);
-  const threads = all.filter(([, cores]) => cores > 0.005).sort((a, b) => b[1] - a[1]);
-  return { cores: total(pids.filter((p) => !extra.includes(p))), extra: total(extra), threads };
-}
-
-async function launcherFigures() {
-  const root = await mkdtemp(path.join(tmpdir(), 'qm-bench-idle-'));
-  const folders = { root };
-  for (const name of ['home', 'data', 'cache', 'config', 'runtime']) {
-    folders[name] = path.join(root, name);
-    await mkdir(folders[name], { mode: 0o700 });
-  }
-  const xvfb = await startXvfb();
-  const studio = await startStudio();
-  const env = { ...launcherEnvironment(xvfb.display, folders), ...launcherAddresses(studio) };
-  const driver = await startDriver({ env });
-  let session = null;
-  try {
-    const executable = launcherExecutable();
-    session = await Session.create(driver.base,
-      { 'webkitgtk:browserOptions': { binary: executable, args: [] } });
-    const loaded = () => waitFor(
-      () => session.executeSync("return location.href !== 'about:blank' && document.readyState === 'complete'"),
-      { timeoutMs: 20_000, intervalMs: 100, what: 'the launcher page to load' });
-    await loaded();
-    const launcher = readdirSync('/proc').filter((n) => /^\d+$/.test(n)).map(Number)
-      .find((pid) => stat(pid)?.ppid === driver.handle.pid);
-    // The page in or out of season, loaded again, measured, and whether it drew snow.
-    const measureSeason = async (season, before = async () => {}) => {
-      await session.executeSync("localStorage.setItem('qm-season', arguments[0]); location.reload()", [season]);
-      await sleep(500);
-      await loaded();
-      await before();
-      const figure = await measure(launcher, [xvfb.handle.child.pid]);
-      figure.snow = await session.executeSync("return document.querySelector('.xmas-snow') !== null");
-      return figure;
-    };
-    const figures = {};
-    for (const season of ['on', 'off']) {
-      const { width, height } = await session.windowRect();
-      figures[season] = { ...(await measureSeason(season)), size: `${width} x ${height}` };
-    }
-    // In season again, with the window minimized: the page is hidden and should draw nothing.
-    figures.hidden = await measureSeason('on', () => session.command('POST', '/window/minimize', {}));
-    figures.hidden.pageHidden = await session.executeSync('return document.hidden');
-    return figures;
-  } finally {
-    if (session) await session.command('DELETE', '', undefined, 10_000).catch(() => {});
-    await driver.stop();
-    await studio.stop();
-    await xvfb.stop();
-    await rm(root, { recursive: true, force: true });
-  }
-}
-
-async function chromiumFigures() {
-  const server = await startStaticServer({ distDir: DIST_DIR, pagesDir: PAGES_DIR, policy: '' });
-  const browser = await launchChromium();
-  try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-    await page.goto(`${server.origin}/?season=on`);
-    const snow = await page.evaluate(() => document.querySelector('.xmas-snow') !== null);
-    return { ...(await measure(process.pid)), snow };
-  } finally {
-    await browser.close();
-    await server.stop();
-  }
-}
-
-function show(label, figure) {
-  const snow = figure.snow ? 'snow on' : 'no snow';
-  const display = figure.extra ? `, Xvfb ${figure.extra.toFixed(3)}` : '';
-  console.log(`${label}: ${figure.cores.toFixed(3)} cores (${snow}${display})`);
+function line(label, figure) {
+  if (!figure) return;
+  const { gaps } = figure;
+  const notes = [figure.snow ? 'snow' : 'no snow'];
+  if (figure.extra) notes.push(`Xvfb ${figure.extra.toFixed(3)}`);
+  if ('pageHidden' in figure) notes.push(figure.pageHidden ? 'page hidden' : 'page still visible');
+  const gapText = gaps
+    ? `gaps p95 ${gaps.p95.toFixed(1)} ms, max ${gaps.max.toFixed(1)} ms, ${gaps.over50} over 50 ms`
+    : 'gaps not measured';
+  console.log(`  ${label.padEnd(48)} ${figure.cores.toFixed(3)} cores; ${gapText} (${notes.join(', ')})`);
   if (process.env.THREADS) {
-    for (const [name, cores] of figure.threads.slice(0, 8)) console.log(`    ${cores.toFixed(3)}  ${name}`);
+    for (const [name, cores] of figure.threads.slice(0, 10)) console.log(`      ${cores.toFixed(3)}  ${name}`);
   }
 }
 
-console.log(`festive idle, ${seconds} s each, process tree CPU:`);
-const launcher = await launcherFigures();
-show(`launcher in season     (${launcher.on.size})`, launcher.on);
-show(`launcher out of season (${launcher.off.size})`, launcher.off);
-show(`launcher in season, minimized (page ${launcher.hidden.pageHidden ? 'hidden' : 'still visible'})`, launcher.hidden);
-show('headless Chromium in season (1280 x 800)', await chromiumFigures());
+const results = Object.fromEntries([...configurations, 'Chromium'].map((name) => [name, []]));
+let answers = null;
+
+console.log(`festive idle: ${rounds} rounds, ${options.seconds} s each after ${options.settleMs / 1000} s to settle;`
+  + ' cores = CPU seconds a second of the process tree');
+for (let round = 1; round <= rounds; round += 1) {
+  // Every other round starts with the other configuration.
+  const order = round % 2 === 1 ? configurations : [...configurations].reverse();
+  const runs = [order[0], 'Chromium', order[1]];
+  console.log(`round ${round}`);
+  for (const name of runs) {
+    if (name === 'Chromium') {
+      // Chromium is given the answers of the launcher's first run.
+      const figures = await chromiumRun(answers, options);
+      results.Chromium.push(figures);
+      line('Chromium, gate, in season', figures.gate);
+      line('Chromium, store signed in, in season', figures.store);
+    } else {
+      const figures = await launcherRun(name, options);
+      answers ??= figures.answers;
+      results[name].push(figures);
+      for (const [key, label] of PAGES) line(`launcher ${name}, ${label}`, figures[key]);
+    }
+  }
+}
+
+const range = (values, digits) => {
+  const low = Math.min(...values);
+  const high = Math.max(...values);
+  return low === high ? low.toFixed(digits) : `${low.toFixed(digits)}–${high.toFixed(digits)}`;
+};
+
+console.log(`summary over ${rounds} rounds (lowest–highest): cores; main-thread gaps p95 / max in ms`);
+for (const [key, label] of PAGES) {
+  for (const name of [...configurations, 'Chromium']) {
+    const figures = results[name].map((f) => f[key]).filter(Boolean);
+    if (figures.length === 0) continue;
+    const cores = range(figures.map((f) => f.cores), 3);
+    const measured = figures.filter((f) => f.gaps);
+    const gaps = measured.length === 0 ? ''
+      : `; gaps ${range(measured.map((f) => f.gaps.p95), 1)} / ${range(measured.map((f) => f.gaps.max), 1)}`;
+    console.log(`  ${label.padEnd(28)} ${name.padEnd(14)} ${cores.padEnd(12)} cores${gaps}`);
+  }
+}
+
+// The goals, counted per round: in season the launcher's tree takes no more than Chromium's
+// on the same page in the same round, and its gaps stay within p95 20 ms and max 50 ms;
+// out of season and minimized it takes at most 2 % of a core.
+console.log('goals, rounds that meet them:');
+for (const name of configurations) {
+  for (const key of ['gate', 'store']) {
+    const within = results[name].filter((f, i) => f[key].cores <= results.Chromium[i][key].cores).length;
+    const smooth = results[name].filter((f) => f[key].gaps.p95 <= 20 && f[key].gaps.max <= 50).length;
+    console.log(`  ${name}, ${key}: at most Chromium's cores ${within}/${rounds}; gaps within 20/50 ms ${smooth}/${rounds}`);
+  }
+  for (const key of ['gateOff', 'hidden']) {
+    const idle = results[name].filter((f) => f[key].cores <= 0.02).length;
+    console.log(`  ${name}, ${key === 'hidden' ? 'minimized' : 'out of season'}: at most 0.02 cores ${idle}/${rounds}`);
+  }
+}

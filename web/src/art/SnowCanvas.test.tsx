@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { RecordingContext } from '../test/canvasShim';
 import { cleanup, render } from '../test/render';
 import { SnowCanvas } from './SnowCanvas';
+import { frameRate } from './snowAnimation';
 
 const flags = vi.hoisted(() => ({ season: true, reducedMotion: false }));
 vi.mock('./season', async (original) => ({
@@ -41,6 +42,8 @@ const canvases = () => [...document.querySelectorAll<HTMLCanvasElement>('canvas.
 const contextOf = (canvas: HTMLCanvasElement) => canvas.getContext('2d') as unknown as RecordingContext;
 const discsDrawn = (canvas: HTMLCanvasElement) => contextOf(canvas).calls.filter((c) => c.name === 'arc').length;
 const frame = () => act(() => vi.advanceTimersByTime(16));
+// From one drawn frame to the next, at the snow's frame rate.
+const snowFrame = () => act(() => vi.advanceTimersByTime(1000 / frameRate));
 
 function setVisibility(isHidden: boolean) {
   hidden = isHidden;
@@ -57,7 +60,7 @@ describe('SnowCanvas', () => {
     expect(contextOf(canvas!).calls[0]).toEqual({ name: 'setTransform', args: [2, 0, 0, 2, 0, 0] });
     frame();
     expect(discsDrawn(canvas!)).toBe(93);
-    frame();
+    snowFrame();
     expect(discsDrawn(canvas!)).toBe(186);
   });
 

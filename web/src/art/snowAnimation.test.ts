@@ -27,10 +27,14 @@ afterEach(() => {
 });
 
 // The loop reads its clock when a frame begins and once the frame is painted: every frame
-// takes `paintMs` to paint.
+// takes `paintMs` to paint, and that time has passed for every later reading.
 function paintingClock(): () => number {
   let readings = 0;
-  return () => Date.now() + (readings++ % 2) * paintMs;
+  let painting = 0;
+  return () => {
+    if (readings++ % 2 === 1) painting += paintMs;
+    return Date.now() + painting;
+  };
 }
 
 function running(seed = 7) {
@@ -42,28 +46,29 @@ function running(seed = 7) {
   return { snow, context, arcs };
 }
 
-// The gaps between the next `count` frames drawn, in milliseconds.
-function frameGaps(arcs: () => unknown[], count: number): number[] {
+// The times from the start of each of the next `count` frames to the next, in milliseconds.
+// A paint here takes no time on the timers' clock, so each frame's paint is added back.
+function frameIntervals(arcs: () => unknown[], count: number): number[] {
   const times: number[] = [];
   while (times.length < count) {
     const drawn = arcs().length;
     vi.advanceTimersToNextTimer();
     if (arcs().length !== drawn) times.push(Date.now());
   }
-  return times.slice(1).map((time, i) => time - times[i]!);
+  return times.slice(1).map((time, i) => time - times[i]! + paintMs);
 }
 
 describe('animateSnow', () => {
   it.each([
-    { paint: 0, gaps: [16, 16, 16], steps: 4, why: 'a cheap paint keeps every display frame' },
-    { paint: 6, gaps: [16, 16, 16], steps: 4, why: 'a rest shorter than a display frame is none' },
-    { paint: 40, gaps: [96, 96], steps: 13, why: 'a 40 ms paint rests 80 ms, and the flakes catch up the frames skipped' },
-    { paint: 300, gaps: [208], steps: 11, why: 'a stall rests at most 200 ms and catches up at most 10 frames' },
-    { paint: 60_000, gaps: [208, 208], steps: 21, why: 'a minute-long stall on every frame still rests only 200 ms' },
+    { paint: 0, gaps: [64, 64, 64], steps: 13, why: 'a cheap paint still draws 15 frames a second, the flakes taking the display frames between' },
+    { paint: 6, gaps: [54, 54, 54], steps: 10, why: 'a short paint adds no rest beyond the frame rate' },
+    { paint: 40, gaps: [120, 120], steps: 15, why: 'a 40 ms paint rests 80 ms, and the flakes catch up the frames skipped' },
+    { paint: 300, gaps: [492], steps: 11, why: 'a stall rests at most 200 ms and catches up at most 10 frames' },
+    { paint: 60_000, gaps: [60_192, 60_192], steps: 21, why: 'a minute-long stall on every frame still rests only 200 ms' },
   ])('$why', ({ paint, gaps, steps }) => {
     paintMs = paint;
     const { arcs } = running();
-    expect(frameGaps(arcs, gaps.length + 1)).toEqual(gaps);
+    expect(frameIntervals(arcs, gaps.length + 1)).toEqual(gaps);
 
     const field = new SnowField(seeded(7));
     field.resize(1280, 800);
@@ -75,7 +80,7 @@ describe('animateSnow', () => {
   it('cancels a rest when stopped, clears the canvas, and starts afresh', () => {
     paintMs = 40;
     const { snow, context, arcs } = running();
-    frameGaps(arcs, 1);
+    frameIntervals(arcs, 1);
     vi.advanceTimersByTime(50);
     snow.stop();
     expect(vi.getTimerCount()).toBe(0);
@@ -84,6 +89,6 @@ describe('animateSnow', () => {
 
     paintMs = 0;
     snow.start();
-    expect(frameGaps(arcs, 3)).toEqual([16, 16]);
+    expect(frameIntervals(arcs, 3)).toEqual([64, 64]);
   });
 });

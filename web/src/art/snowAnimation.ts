@@ -11,14 +11,18 @@ export interface SnowAnimation {
   readonly running: boolean;
 }
 
-// Without compositing (software rendering) every drawn frame repaints the whole window, at
-// tens of milliseconds a frame: drawn back to back, the snow alone would keep a core busy.
-// So after each frame the loop rests twice as long as the frame took to paint, keeping the snow
-// to about a third of the page's time; where painting is cheap that rest is shorter than a
-// display frame and the snow keeps the display's rate. A stall (a suspended machine, a clock
-// set forward) is no paint time: no rest is longer than maxRestMs. Flakes take the steps of
-// the frames a rest skipped, so they keep the speed they have at 60 frames a second.
+// Every snow frame changes the whole window, and without a GPU that costs tens of
+// milliseconds of CPU a frame wherever it happens: with compositing the compositor blends the
+// window again on its own threads, without it the page's thread repaints the window. So the
+// snow draws at most `frameRate` frames a second, where flakes that move a pixel or two a
+// frame still look smooth. Where painting holds up the page's thread, the loop also rests
+// twice as long as the frame took to paint, keeping the snow to about a third of the page's
+// time. A stall (a suspended machine, a clock set forward) is no paint time: no rest is
+// longer than maxRestMs. Flakes take the steps of the display frames in between, so they keep
+// the speed they have at 60 frames a second.
 const displayFrameMs = 1000 / 60;
+export const frameRate = 15;
+const frameMs = 1000 / frameRate;
 const maxRestMs = 200;
 const maxStepsPerFrame = 10;
 
@@ -72,9 +76,13 @@ export function animateSnow(
     draw();
     // A task queued now runs once the frame has been painted.
     timer = window.setTimeout(() => {
-      const rest = Math.min(maxRestMs, 2 * (now() - begun));
-      if (rest < displayFrameMs) nextFrame();
-      else timer = window.setTimeout(nextFrame, rest);
+      const painted = now();
+      const rest = Math.min(maxRestMs, 2 * (painted - begun));
+      const due = Math.max(begun + frameMs, painted + rest);
+      // The display frame that requestAnimationFrame waits for is part of the wait.
+      const wait = due - painted - displayFrameMs;
+      if (wait <= 0) nextFrame();
+      else timer = window.setTimeout(nextFrame, wait);
     }, 0);
   }
 
