@@ -5,28 +5,54 @@ import { configDefaults, defineConfig } from 'vitest/config';
 // read as UTC midnight shows the day before.
 const westOfUtc = '**/*.los-angeles.test.ts';
 
-// React's JSX runtime is a CommonJS module, and the bundle reads a named import of such a
-// module off its exports object at every use: `(0,k.jsx)(…)` at each of the page's ~740
-// elements. Importing it through a module that copies the three functions into bindings of
-// its own makes each call a plain `j(…)`.
-function jsxRuntimeBindings(): Plugin {
-  const bindings = '\0jsx-runtime-bindings';
+// React's packages are CommonJS modules, and the bundle reads a named import of such a module
+// off its exports object at every use: `(0,k.jsx)(…)` at each of the page's ~740 elements,
+// `(0,l.useState)(…)` at each hook. The page's own modules import them through a module that
+// copies what they use into bindings of its own, so that each call is a plain `j(…)`. A name
+// the page imports that is missing here fails the build.
+const bindingsOf: Record<string, readonly string[]> = {
+  'react/jsx-runtime': ['jsx', 'jsxs', 'Fragment'],
+  react: [
+    'Fragment', 'StrictMode', 'createContext', 'createElement', 'useCallback', 'useContext',
+    'useEffect', 'useId', 'useLayoutEffect', 'useMemo', 'useRef', 'useState', 'useSyncExternalStore',
+  ],
+};
+
+function reactBindings(): Plugin {
+  const prefix = '\0bindings:';
   return {
-    name: 'jsx-runtime-bindings',
+    name: 'react-bindings',
     enforce: 'pre',
     apply: 'build',
     resolveId(source, importer) {
-      return source === 'react/jsx-runtime' && importer !== bindings ? bindings : null;
+      const ours = importer !== undefined && !importer.startsWith(prefix) && !importer.includes('/node_modules/');
+      return ours && source in bindingsOf ? prefix + source : null;
     },
     load(id) {
-      if (id !== bindings) return null;
-      return "import * as runtime from 'react/jsx-runtime';\nexport const { jsx, jsxs, Fragment } = runtime;\n";
+      if (!id.startsWith(prefix)) return null;
+      const source = id.slice(prefix.length);
+      return `import * as module from '${source}';\nexport const { ${bindingsOf[source]!.join(', ')} } = module;\n`;
+    },
+  };
+}
+
+// Vite wraps each dynamic import in a helper that first preloads the imported chunk's own
+// imports and style sheets and reports failures as an event. The language packs, the only
+// dynamic imports, have neither, and the page listens for no such event: the plain import
+// is all the helper would do, in some 1,900 bytes less.
+function plainDynamicImports(): Plugin {
+  return {
+    name: 'plain-dynamic-imports',
+    enforce: 'pre',
+    apply: 'build',
+    load(id) {
+      return id === '\0vite/preload-helper.js' ? 'export const __vitePreload = (load) => load();\n' : null;
     },
   };
 }
 
 export default defineConfig({
-  plugins: [jsxRuntimeBindings()],
+  plugins: [reactBindings(), plainDynamicImports()],
   build: {
     // No module preload: the page's one script needs no polyfill for it, and the language
     // packs it imports have no dependencies to preload.

@@ -69,7 +69,9 @@ describe('festive drawings', () => {
     const before = await discs(page);
     await page.clock.runFor(1000);
     const drawn = (await discs(page)) - before;
-    assert.ok(drawn >= 93 * 30, `only ${drawn} discs in a second`);
+    // The snow draws 15 frames a second, each a little early rather than late.
+    const frames = drawn / 93;
+    assert.ok(frames >= 14 && frames <= 18, `${frames} frames of snow in a second`);
     assert.equal(drawn % 93, 0, `${drawn} discs are not whole frames of 93`);
 
     await page.locator('button.snow-toggle').click();

@@ -34,6 +34,11 @@ export function formatTimeLeft(entry: ProgressEntry): string {
   return translate('time.hours', { hours: Math.floor(minutes / 60), minutes: minutes % 60 });
 }
 
+/** How much of a sync's bytes are done: "{done} of {total}" in the display language. */
+export function bytesOf(entry: ProgressEntry): string {
+  return translate('common.bytesOf', { done: formatBytes(entry.doneBytes), total: formatBytes(entry.totalBytes) });
+}
+
 export function progressPercent(entry: ProgressEntry): number {
   if (entry.totalBytes <= 0) return 0;
   // Multiplying first keeps whole numbers whole: 29 / 100 * 100 is 28.999999999999996.

@@ -49,3 +49,8 @@ export function readAccountUser(value: unknown): AccountUser | null {
       .filter((identity): identity is AccountIdentity => identity !== null),
   };
 }
+
+/** The name the interface shows for a user: the display name, else the username. */
+export function shownName(user: AccountUser): string {
+  return user.displayName !== '' ? user.displayName : user.username;
+}

@@ -1,6 +1,6 @@
 import type { CSSProperties } from 'react';
 import { localeNumber, useTranslate } from '../../i18n';
-import { formatBytes, formatSpeed, formatTimeLeft, progressPercent } from '../../records/format';
+import { bytesOf, formatBytes, formatSpeed, formatTimeLeft, progressPercent } from '../../records/format';
 import { heroBackground } from '../../records/heroBackground';
 import { phaseText } from '../../records/statusText';
 import type { Actions, Game, Library, ProgressEntry } from '../../records/types';
@@ -24,7 +24,7 @@ export function CurrentDownload({ game, progress, library, actions }: CurrentDow
   const installing = progress.phase === 'installing';
   const percent = progressPercent(progress);
   const timeLeft = downloading ? formatTimeLeft(progress) : '';
-  const bytes = t('common.bytesOf', { done: formatBytes(progress.doneBytes), total: formatBytes(progress.totalBytes) });
+  const bytes = bytesOf(progress);
   const peak = Math.max(0, ...library.speedHistory);
   const figures = [
     { label: t('dl.current'), value: formatSpeed(progress.speedBps) },

@@ -1,13 +1,14 @@
-import { localeNumber, useTranslate } from '../../i18n';
-import { formatBytes, progressPercent } from '../../records/format';
+import { localeNumber, useLanguage } from '../../i18n';
+import { bytesOf, progressPercent } from '../../records/format';
 import { phaseText } from '../../records/statusText';
 import type { ProgressEntry } from '../../records/types';
 
 /** How far a held download got, and why it is held: paused, or the reason it stopped. */
 export function ProgressLine({ progress }: { progress: ProgressEntry }) {
-  const t = useTranslate();
+  // Its texts follow the display language.
+  useLanguage();
   const percent = progressPercent(progress);
-  const bytes = t('common.bytesOf', { done: formatBytes(progress.doneBytes), total: formatBytes(progress.totalBytes) });
+  const bytes = bytesOf(progress);
   const why = phaseText(progress);
   return (
     <div className="progress-line">

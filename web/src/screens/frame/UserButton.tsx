@@ -1,4 +1,5 @@
 import type { AccountUser } from '../../account';
+import { shownName } from '../../records/readAccountUser';
 import { avatarLetter } from '../../records/initial';
 import { useTranslate } from '../../i18n';
 
@@ -11,7 +12,7 @@ interface UserButtonProps {
 /** The signed-in user in the title bar: picture or initial, and name; it opens the profile. */
 export function UserButton({ account, current, onClick }: UserButtonProps) {
   const t = useTranslate();
-  const name = account.displayName !== '' ? account.displayName : account.username;
+  const name = shownName(account);
   return (
     <button
       type="button"

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { useTranslate } from '../../i18n';
-import { formatBytes, formatSpeed, formatTimeLeft, progressPercent } from '../../records/format';
+import { bytesOf, formatSpeed, formatTimeLeft, progressPercent } from '../../records/format';
 import type { ProgressEntry } from '../../records/types';
 import { SegmentBar } from '../progress/SegmentBar';
 import { fillFraction, type ShownPhase } from './installView';
@@ -23,7 +23,7 @@ export function InstallMeter({ phase, progress, speedHistory }: InstallMeterProp
 
   let downloaded = t('inst.calculating');
   if (progress && progress.totalBytes > 0) {
-    downloaded = t('common.bytesOf', { done: formatBytes(progress.doneBytes), total: formatBytes(progress.totalBytes) });
+    downloaded = bytesOf(progress);
   } else if (done) {
     downloaded = t('inst.complete');
   }

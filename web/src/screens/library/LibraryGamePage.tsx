@@ -1,15 +1,15 @@
 import type { CSSProperties } from 'react';
 import { useTranslate } from '../../i18n';
 import { accentColor } from '../../records/accent';
-import { formatBytes, formatDate, progressPercent } from '../../records/format';
+import { formatBytes, formatDate } from '../../records/format';
 import { gameState } from '../../records/gameState';
-import { phaseText } from '../../records/statusText';
 import type { Actions, Game, Library } from '../../records/types';
 import { AboutGame } from '../game/AboutGame';
 import { ActionButton } from '../game/ActionButton';
 import { FactRows, type Fact } from '../game/FactRows';
 import { GameHero } from '../game/GameHero';
 import { PatchNotes } from '../game/PatchNotes';
+import { PlayProgress } from '../game/PlayProgress';
 import { ManageMenu } from './ManageMenu';
 
 interface LibraryGamePageProps {
@@ -54,24 +54,6 @@ export function LibraryGamePage({ game, library, actions, onBack }: LibraryGameP
     { label: t('lib.installedIn'), value: installed?.installPath ?? '', path: true },
   ];
 
-  let status = null;
-  if (entry && state !== 'ready') {
-    const phase = phaseText(entry);
-    const line =
-      entry.phase === 'queued'
-        ? t('lib.queuedLine')
-        : t('common.bytesOf', { done: formatBytes(entry.doneBytes), total: formatBytes(entry.totalBytes) }) +
-          (phase === '' ? '' : `, ${phase}`);
-    status = (
-      <div className={`play-progress ${entry.phase}`}>
-        <div className="bar" aria-hidden="true">
-          <span style={{ width: `${progressPercent(entry)}%` }} />
-        </div>
-        <p>{line}</p>
-      </div>
-    );
-  }
-
   return (
     <article className="page game-page library-game" style={{ '--accent': accentColor(game.accent) } as CSSProperties}>
       <GameHero game={game} serverUrl={library.serverUrl} backLabel={t('nav.library')} onBack={onBack} />
@@ -85,7 +67,7 @@ export function LibraryGamePage({ game, library, actions, onBack }: LibraryGameP
         <FactRows className="figures" facts={figures} />
         <ManageMenu game={game} library={library} actions={actions} />
       </div>
-      {status}
+      {entry && state !== 'ready' && <PlayProgress entry={entry} />}
       <div className="game-body">
         <div className="game-main">
           <PatchNotes game={game} installedVersion={installed?.version} title={t('lib.patchNotes')} />

@@ -1,4 +1,5 @@
 import type { AccountUser } from '../../account';
+import { shownName } from '../../records/readAccountUser';
 import { avatarLetter } from '../../records/initial';
 
 interface ProfileAvatarProps {
@@ -9,7 +10,7 @@ interface ProfileAvatarProps {
 /** The user's round picture, or the first letter of their name; the name itself stands
  *  beside it, so it is hidden from assistive technology. */
 export function ProfileAvatar({ account, size }: ProfileAvatarProps) {
-  const name = account.displayName !== '' ? account.displayName : account.username;
+  const name = shownName(account);
   return (
     <span className={`avatar ${size}`} aria-hidden="true">
       {account.avatarUrl !== '' ? (

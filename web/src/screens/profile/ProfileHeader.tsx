@@ -1,5 +1,6 @@
 import type { CSSProperties } from 'react';
 import type { AccountUser } from '../../account';
+import { shownName } from '../../records/readAccountUser';
 import { localeDate, useTranslate } from '../../i18n';
 import { accentColor } from '../../records/accent';
 import { heroBackground } from '../../records/heroBackground';
@@ -20,7 +21,7 @@ interface ProfileHeaderProps {
 /** The user's avatar, name and handle over their latest game's picture. */
 export function ProfileHeader({ account, admin, hero, serverUrl, onManage, onSignOut }: ProfileHeaderProps) {
   const t = useTranslate();
-  const name = account.displayName !== '' ? account.displayName : account.username;
+  const name = shownName(account);
   const since = shownDate(account.createdAt);
   let handle = `@${account.username}`;
   if (since) handle += ` · ${t('profile.memberSince', { date: localeDate(since, { month: 'long', year: 'numeric' }) })}`;

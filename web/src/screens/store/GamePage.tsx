@@ -1,13 +1,13 @@
 import type { CSSProperties } from 'react';
 import { useTranslate } from '../../i18n';
-import { formatBytes, formatDate, progressPercent } from '../../records/format';
+import { formatBytes, formatDate } from '../../records/format';
 import { gameState, isOwned } from '../../records/gameState';
-import { phaseText } from '../../records/statusText';
 import { AboutGame } from '../game/AboutGame';
 import { ActionButton } from '../game/ActionButton';
 import { FactRows, type Fact } from '../game/FactRows';
 import { GameHero } from '../game/GameHero';
 import { PatchNotes } from '../game/PatchNotes';
+import { PlayProgress } from '../game/PlayProgress';
 import type { GamePageProps } from '../props';
 
 /** A game's store page: what it is, where the user stands with it, its updates and facts. */
@@ -45,9 +45,6 @@ export function GamePage({ game, library, actions, onBack, onLibrary }: GamePage
     { label: t('detail.installedVersion'), value: installed?.version ?? '' },
   ];
 
-  const progress = entry && entry.phase !== 'queued' ? entry : undefined;
-  const phase = progress ? phaseText(progress) : '';
-
   return (
     <article className="page game-page" style={{ '--accent': game.accent } as CSSProperties}>
       <GameHero game={game} serverUrl={library.serverUrl} backLabel={t('detail.allGames')} onBack={onBack} />
@@ -64,17 +61,7 @@ export function GamePage({ game, library, actions, onBack, onLibrary }: GamePage
           )}
           {upcoming === '' && <ActionButton game={game} library={library} actions={actions} large />}
         </div>
-        {progress && (
-          <div className={`play-progress ${progress.phase}`}>
-            <div className="bar" aria-hidden="true">
-              <span style={{ width: `${progressPercent(progress)}%` }} />
-            </div>
-            <p>
-              {t('common.bytesOf', { done: formatBytes(progress.doneBytes), total: formatBytes(progress.totalBytes) })}
-              {phase !== '' && `, ${phase}`}
-            </p>
-          </div>
-        )}
+        {entry && entry.phase !== 'queued' && <PlayProgress entry={entry} />}
       </div>
       <div className="game-body">
         <div className="game-main">
