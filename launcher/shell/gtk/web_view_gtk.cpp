@@ -1,6 +1,5 @@
 #include "shell/gtk/web_view_gtk.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,10 +93,6 @@ gboolean WebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisio
     // Only the launcher's own pages may be shown; external links go through the launcher.
     if (uri == nullptr || !is_app_origin(uri)) {
         webkit_policy_decision_ignore(decision);
-#ifdef QM_AUTOMATION
-        // A refused navigation leaves no trace in the page; tests wait for this line instead.
-        std::fprintf(stderr, "automation: refused a navigation to %s\n", uri != nullptr ? uri : "(no address)");
-#endif
         return TRUE;
     }
     return FALSE;
