@@ -65,6 +65,10 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     setupFiles: ['src/test/setup.ts'],
+    // Each test file gets a fresh context inside a few long-lived workers. A worker of its own
+    // per file loads jsdom anew every time, and on a busy machine a worker that has not started
+    // within Vitest's fixed minute fails the run.
+    pool: 'vmForks',
     // A limit catches a stuck test, never a slow one: far above the slowest test seen on a
     // machine busy with two processes per core.
     testTimeout: 60_000,
