@@ -24,9 +24,28 @@ async function axeFindings(page) {
   });
 }
 
+// Colours half-way through a transition belong to neither end, and a timer of the page (the
+// store's carousel turns every 8 s) may start one at any moment: axe checks the page at rest.
+// Reduced motion stills every transition at once (the page reads the setting only when it
+// loads, so nothing else changes), and each finite animation is put at its end.
+async function atRest(page, check) {
+  const reduced = await page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches);
+  await page.emulateMedia({ reducedMotion: 'reduce' });
+  try {
+    await page.evaluate(() => {
+      for (const animation of document.getAnimations()) {
+        if (animation.playState === 'running' && animation.effect?.getComputedTiming().iterations !== Infinity) animation.finish();
+      }
+    });
+    return await check();
+  } finally {
+    if (!reduced) await page.emulateMedia({ reducedMotion: 'no-preference' });
+  }
+}
+
 // `what` names the page in the failure.
 export async function assertAccessible(page, what) {
-  const failing = (await axeFindings(page)).filter((finding) => FAILING_IMPACTS.includes(finding.impact));
+  const failing = (await atRest(page, () => axeFindings(page))).filter((finding) => FAILING_IMPACTS.includes(finding.impact));
   if (failing.length === 0) return;
   const lines = failing.flatMap(({ rule, impact, help, targets }) => [
     `  ${rule} (${impact}): ${help}`,

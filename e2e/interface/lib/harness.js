@@ -27,10 +27,10 @@ import { startStudio } from './studio.js';
 
 // Limits catch a test that is stuck, not one that is slow: each is three times the longest
 // seen beside two busy processes per core, four browsers at once.
-// A test's limit unless it names its own: the slowest of the tests that keep to it took 34 s.
-const TEST_MS = 120_000;
+// A test's limit unless it names its own: the slowest of the tests that keep to it took 39 s.
+const TEST_MS = 150_000;
 // Starting the studio, the static server and Chromium took up to 24 s, stopping them 3 s.
-const SETUP_MS = 75_000;
+const SETUP_MS = 90_000;
 const TEARDOWN_MS = 30_000;
 // The preview's fixed development server; requests to it go to the stand-in instead.
 const PREVIEW_SERVER = 'http://localhost:8080';

@@ -6,7 +6,7 @@ import { describe } from 'node:test';
 
 import { assertAccessible } from '../lib/axe.js';
 import { shellCalls, useChromium } from '../lib/harness.js';
-import { outOfSeason, pastSplash } from '../lib/page-clock.js';
+import { outOfSeason, pastSplash, SPLASH_MS } from '../lib/page-clock.js';
 import { quiet } from '../lib/quiet.js';
 import { signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
 import { control } from '../lib/studio-calls.js';
@@ -38,7 +38,9 @@ async function installFromStore(page, open, studio) {
     launch_game: { value: null },
   });
   await open('/', { shell: { answers } });
-  await pastSplash(page);
+  // Past the splash and the launcher's own first update check, 8 s after start, which would
+  // otherwise come at some moment of what the tests count.
+  await pastSplash(page, SPLASH_MS.most);
   await page.locator('button.capsule', { hasText: 'Moss Harbor' }).first().click();
   await page.locator('.game-page .deck-actions').getByRole('button', { name: 'Install', exact: true }).click();
   await until(async () => (await callsNamed(page, 'start_sync')).length === 1, 'start_sync');

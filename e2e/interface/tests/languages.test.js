@@ -121,8 +121,8 @@ describe('language packs in Chromium', () => {
       }
     }
     assert.deepEqual([...requests].filter(([, n]) => n !== 1), [], 'every pack fetched exactly once');
-    // Every pack in turn, with a picture of each: up to 48 s.
-  }, { timeoutMs: 150_000 });
+    // Every pack in turn, with a picture of each: up to 59 s.
+  }, { timeoutMs: 180_000 });
 
   group.test('each pack in a non-Latin script is drawn with the Noto Sans face of that script', async ({ page, context, open }) => {
     const codes = packCodes();

@@ -13,8 +13,8 @@ import { control } from '../lib/studio-calls.js';
 
 const ARTIFACTS = path.resolve(import.meta.dirname, '../../artifacts/looks');
 const PAST_SPLASH_MS = 5_000;
-// Many pictures and pages each: up to 56 s.
-const LONG_MS = 180_000;
+// Many pictures and pages each: up to 78 s.
+const LONG_MS = 240_000;
 // A December day: the season's countdown stands on the store.
 const DECEMBER = new Date(2026, 11, 10, 12, 0, 0).getTime();
 

@@ -97,6 +97,6 @@ describe('the root in preview mode', () => {
       await assertOnlyPageKeys(page);
     }
     assert.deepEqual(await cspViolations(page), []);
-    // Five page starts, each through the whole splash: up to 40 s.
-  }, { timeoutMs: 150_000 });
+    // Five page starts, each through the whole splash: up to 64 s.
+  }, { timeoutMs: 200_000 });
 });
