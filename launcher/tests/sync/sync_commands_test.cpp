@@ -58,7 +58,7 @@ TEST_F(SyncTest, AnEngineThatThrowsEndsItsSyncWithAnError) {
     SyncEnvironment env;
     env.clock = [readings] {
         if (readings->fetch_add(1) > 0) throw std::bad_alloc();
-        return std::chrono::steady_clock::now();
+        return std::chrono::steady_clock::time_point{};
     };
     auto throwing = sync::commands(env);
     ASSERT_TRUE(throwing.start_sync(app, emit, {"moss-harbor", "T", "token-1", false}).ok());
