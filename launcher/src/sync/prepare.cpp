@@ -32,8 +32,6 @@ namespace qm::sync {
 
 namespace {
 
-constexpr std::chrono::seconds kManifestTimeout{30};
-
 bool is_checksum(std::string_view text) {
     return text.size() == 64 &&
            std::all_of(text.begin(), text.end(), [](char c) { return hex_value(c) >= 0; });
@@ -46,7 +44,7 @@ std::optional<SyncError> request_manifest(const SyncRun& run, SyncPlan& plan) {
     if (!run.app.http_client) return unreachable;
 
     auto sent = run.app.http_client->send(with_token(
-        http::Request{.url = address, .timeout = kManifestTimeout, .stop = stop_check(run.control)}, run.job.token));
+        http::Request{.url = address, .timeout = run.env.manifest_limit, .stop = stop_check(run.control)}, run.job.token));
     if (auto stop = requested_stop(run.control)) return stop;
     if (!sent.ok()) return unreachable;
     http::Response& answer = *sent;

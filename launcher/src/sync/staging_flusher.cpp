@@ -22,7 +22,8 @@ StagingFlusher::~StagingFlusher() {
 
 void StagingFlusher::submit(const std::filesystem::path& staged, std::uint64_t size) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !busy_ || !batch_ready() || failure_; });
+    // A full batch waits for the worker to take it, however late the worker wakes.
+    changed_.wait(lock, [&] { return !batch_ready() || failure_; });
     if (failure_) return;  // it keeps its part name
     pending_bytes_ += size;
     pending_.push_back({staged.native(), size >= kBatchBytes});

@@ -34,7 +34,8 @@ public:
     StagingFlusher& operator=(const StagingFlusher&) = delete;
 
     // The part file of `staged` holds its checked content, `size` bytes. Waits while a full
-    // batch already waits for the one being flushed, so what is held stays bounded.
+    // batch waits for the worker, so what is held stays bounded: one batch being flushed and
+    // one filling.
     void submit(const std::filesystem::path& staged, std::uint64_t size);
     // Waits until every submitted file has its staged name. After a failure no further file
     // is renamed; the text of the first failure.

@@ -1,6 +1,6 @@
 // What the engine takes from outside besides the application state: the clock of its
-// progress throttle and the sleeper of its waits between download attempts, so that tests
-// can run both in milliseconds.
+// progress throttle, the sleeper of its waits between download attempts and the time limit
+// of the manifest's exchange, so that tests can run them in milliseconds or set them aside.
 #pragma once
 
 #include <algorithm>
@@ -32,6 +32,7 @@ inline void sleep_unless_stopped(std::chrono::milliseconds wait, const StopAsked
 struct SyncEnvironment {
     MonotonicClock clock = [] { return std::chrono::steady_clock::now(); };
     Sleeper sleep = sleep_unless_stopped;
+    std::chrono::milliseconds manifest_limit = std::chrono::seconds(30);
 };
 
 }  // namespace qm::sync

@@ -4,6 +4,7 @@
 #include "app/commands/args.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
+#include "support/watchdog.h"
 
 namespace qm {
 namespace {
@@ -143,6 +144,7 @@ TEST_F(DispatchTest, QuickCommandsAnswerOnceBeforeReturning) {
 }
 
 TEST_F(DispatchTest, NetworkCommandsAnswerOnceFromTheirTasks) {
+    testing::Watchdog watchdog("NetworkCommandsAnswerOnceFromTheirTasks");
     auto [h1, first] = dispatch("fetch_games", nlohmann::json::object());
     auto [h2, second] = dispatch("fetch_games", nlohmann::json::object());
     auto [h3, bad_token] = dispatch("update_size", {{"gameId", "moss"}, {"token", 5}});
@@ -151,7 +153,9 @@ TEST_F(DispatchTest, NetworkCommandsAnswerOnceFromTheirTasks) {
     }
     EXPECT_EQ(bad_token->wait()->text,
               "invalid args `token` for command `update_size`: invalid type: integer `5`, expected a string");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once no responder holds a call's sink any more, no later answer can come.
+    for (const auto* sink : {&first, &second, &bad_token})
+        while (sink->use_count() > 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(first->count(), 1);
     EXPECT_EQ(second->count(), 1);
     EXPECT_EQ(bad_token->count(), 1);

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -27,8 +28,9 @@ protected:
         // then records what it was started with.
         write_program(game_dir / "bin" / "start.sh",
                       "#!/bin/sh\n"
-                      // Gives up after about 30 s, so a test that fails never leaves it behind.
-                      "i=0; while [ ! -e '" + (out / "release").string() + "' ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done\n"
+                      // Gives up once this test process has gone, so a test that fails never leaves it behind.
+                      "while [ ! -e '" + (out / "release").string() + "' ] && kill -0 " + std::to_string(::getpid()) +
+                          " 2>/dev/null; do sleep 0.02; done\n"
                       "printf %s \"$QUILLMARSH_TICKET\" > '" + (out / "ticket.part").string() + "'\n"
                       "pwd > '" + (out / "pwd").string() + "'\n"
                       "mv '" + (out / "ticket.part").string() + "' '" + (out / "ticket").string() + "'\n");

@@ -17,6 +17,7 @@
 #include "state_fixture.h"
 #include "support/scoped_env.h"
 #include "support/undeletable_file.h"
+#include "support/watchdog.h"
 #include "sync/manifest.h"
 #include "sync/verified_cache.h"
 
@@ -341,12 +342,13 @@ protected:
         const char* path = std::getenv("PATH");
         env.set("PATH", (dir / "bin").string() + ":" + (path ? path : ""));
     }
+    // What the opener received, once it has run; the watchdog ends a test whose opener never does.
     std::string received() {
-        for (int i = 0; i < 500 && !std::filesystem::exists(dir / "args"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!std::filesystem::exists(dir / "args")) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return testing::read_file(dir / "args");
     }
     testing::ScopedEnv env;
+    testing::Watchdog watchdog{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 TEST_F(OpenUrlTest, HandsTheNormalisedAddressToTheBrowser) {

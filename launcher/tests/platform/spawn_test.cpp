@@ -15,6 +15,7 @@
 
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
+#include "support/watchdog.h"
 
 namespace qm::platform {
 namespace {
@@ -23,22 +24,17 @@ namespace fs = std::filesystem;
 
 class SpawnTest : public ::testing::Test {
 protected:
-    // Watchdog: the started program writes the file on its own time; give up after 10 s.
+    // The started program writes the file on its own time; the watchdog ends a test whose
+    // program never does.
     std::string wait_for_file(const fs::path& path) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (fs::exists(path.string() + ".done")) {
-                std::ifstream in(path);
-                std::ostringstream text;
-                text << in.rdbuf();
-                return text.str();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ADD_FAILURE() << "the started program did not write " << path;
-        return {};
+        while (!fs::exists(path.string() + ".done")) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
+    testing::Watchdog watchdog_{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     testing::TempFolder folder_;
     fs::path dir_ = folder_.path();
 };
@@ -67,14 +63,19 @@ TEST_F(SpawnTest, RunsWithArgumentsFolderAndAddedVariableWithoutAShell) {
 
 TEST_F(SpawnTest, LeavesNoChildToReap) {
     fs::path out = dir_ / "out.txt";
+    // The program waits for the test's word, so it is surely running while the test looks for
+    // children; it gives up once this test process has gone, so a failing test leaves none.
+    const std::string wait_for_word =
+        "while [ ! -e \"$0.go\" ] && kill -0 " + std::to_string(::getpid()) + " 2>/dev/null; do sleep 0.01; done; ";
     auto started = spawn_detached({.program = "/bin/sh",
-                                   .arguments = {"-c", "sleep 0.2; : > \"$0\"; touch \"$0.done\"", out.string()},
+                                   .arguments = {"-c", wait_for_word + ": > \"$0\"; touch \"$0.done\"", out.string()},
                                    .working_dir = {},
                                    .extra_environment = {}});
     ASSERT_TRUE(started.ok()) << started.error().message;
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD) << "the program is not our child, and the middle process is reaped";
+    std::ofstream(out.string() + ".go") << "";
     wait_for_file(out);
 }
 

@@ -27,7 +27,8 @@ using qm::testing::Watchdog;
 using testing::SignatureKind;
 
 constexpr std::string_view kRunning = "0.6.0";
-constexpr auto kCheckLimit = 10'000ms;
+// Far longer than a check takes on a busy machine: only the row that means to trips it.
+constexpr auto kCheckLimit = 60'000ms;
 const std::string kFeedPath = "/downloads/latest.json";
 const std::string kFilePath = "/downloads/files/launcher-0.7.0";
 
@@ -123,7 +124,7 @@ protected:
 };
 
 TEST_F(UpdaterAgainstStudio, CheckOffersOnlyAStrictlyNewerVersion) {
-    Watchdog watchdog(60s, "CheckOffersOnlyAStrictlyNewerVersion");
+    Watchdog watchdog("CheckOffersOnlyAStrictlyNewerVersion");
     const struct {
         const char* version;
         bool offered;
@@ -151,7 +152,7 @@ TEST_F(UpdaterAgainstStudio, CheckOffersOnlyAStrictlyNewerVersion) {
 }
 
 TEST_F(UpdaterAgainstStudio, CheckRejectsAFeedItCannotUse) {
-    Watchdog watchdog(60s, "CheckRejectsAFeedItCannotUse");
+    Watchdog watchdog("CheckRejectsAFeedItCannotUse");
     const nlohmann::json good_entry = {{"url", studio_->url(kFilePath)}, {"signature", "c2ln"}};
     const struct {
         const char* why;
@@ -173,8 +174,9 @@ TEST_F(UpdaterAgainstStudio, CheckRejectsAFeedItCannotUse) {
         {"a feed over plain http is never asked", {{"version", "0.7.0"}, {"platforms", {{"linux-x86_64", good_entry}}}},
          nullptr, studio_->http_url(kFeedPath), 1 << 20, kCheckLimit, "https"},
         {"an unreachable feed", nullptr, nullptr, "https://localhost:1/downloads/latest.json", 1 << 20, kCheckLimit, ""},
-        {"a feed slower than the time limit", {{"version", "0.7.0"}, {"platforms", {{"linux-x86_64", good_entry}}}},
-         {{"path", kFeedPath}, {"kind", "delay"}, {"ms", 5000}}, {}, 1 << 20, 300ms, ""},
+        // The check's own limit ends the wait, long before the client's read timeout would.
+        {"a feed that never comes within the time limit", {{"version", "0.7.0"}, {"platforms", {{"linux-x86_64", good_entry}}}},
+         {{"path", kFeedPath}, {"kind", "stall"}, {"at", "headers"}}, {}, 1 << 20, 300ms, "Operation timed out"},
     };
     for (const auto& row : rows) {
         ASSERT_TRUE(studio_->reset());
@@ -197,13 +199,15 @@ TEST_F(UpdaterAgainstStudio, CheckRejectsAFeedItCannotUse) {
 }
 
 TEST_F(UpdaterAgainstStudio, DownloadAndInstallReportsProgressAndReplacesTheExecutable) {
-    Watchdog watchdog(60s, "DownloadAndInstallReportsProgressAndReplacesTheExecutable");
+    Watchdog watchdog("DownloadAndInstallReportsProgressAndReplacesTheExecutable");
     for (auto kind : {SignatureKind::Prehashed, SignatureKind::Legacy}) {
         const std::string bytes = release_bytes(700'000 + (kind == SignatureKind::Legacy ? 1 : 0));
         ASSERT_TRUE(studio_->reset());
         ASSERT_TRUE(publish_release(bytes, keys_, kind));
-        // Over loopback the whole file would come as one piece; pauses make several.
-        ASSERT_TRUE(studio_->fault({{"path", kFilePath}, {"kind", "trickle"}, {"pieceBytes", 100'000}, {"intervalMs", 20}}));
+        // Over loopback the whole file could come as one piece: the studio holds the rest
+        // back until the first progress is reported, so there are several however the
+        // machine runs.
+        ASSERT_TRUE(studio_->fault({{"path", kFilePath}, {"kind", "stall"}, {"at", "body"}, {"afterBytes", 300'000}}));
         const auto configured = settings();
         auto found = check_for_update(configured, fetch_, kCheckLimit);
         ASSERT_TRUE(found && found->has_value()) << studio_->log_text();
@@ -211,8 +215,14 @@ TEST_F(UpdaterAgainstStudio, DownloadAndInstallReportsProgressAndReplacesTheExec
         EXPECT_EQ((*found)->pub_date, "2026-12-01T12:00:00Z");
 
         std::vector<DownloadEvent> events;
-        auto installed = download_and_install(configured, fetch_, **found,
-                                              [&](const DownloadEvent& event) { events.push_back(event); });
+        bool released = false;
+        auto installed = download_and_install(configured, fetch_, **found, [&](const DownloadEvent& event) {
+            events.push_back(event);
+            if (event.stage == DownloadStage::Progress && !released) {
+                released = true;
+                EXPECT_TRUE(studio_->unstall());
+            }
+        });
         ASSERT_TRUE(installed) << installed.error().message << studio_->log_text();
 
         ASSERT_GE(events.size(), 3u);
@@ -237,7 +247,7 @@ TEST_F(UpdaterAgainstStudio, DownloadAndInstallReportsProgressAndReplacesTheExec
 }
 
 TEST_F(UpdaterAgainstStudio, AFailedInstallLeavesTheRunningExecutableAsItWas) {
-    Watchdog watchdog(90s, "AFailedInstallLeavesTheRunningExecutableAsItWas");
+    Watchdog watchdog("AFailedInstallLeavesTheRunningExecutableAsItWas");
     const std::string bytes = release_bytes(400'000);
     enum class Signer { Own, Other };
     const struct {
@@ -282,7 +292,7 @@ TEST_F(UpdaterAgainstStudio, AFailedInstallLeavesTheRunningExecutableAsItWas) {
 }
 
 TEST_F(UpdaterAgainstStudio, InstallsAReleaseTheStudioSignedItself) {
-    Watchdog watchdog(60s, "InstallsAReleaseTheStudioSignedItself");
+    Watchdog watchdog("InstallsAReleaseTheStudioSignedItself");
     const std::string bytes = release_bytes(50'000);
     const auto file = folder_ / "release-studio";
     qm::testing::write_file(file, bytes);
@@ -302,7 +312,7 @@ TEST_F(UpdaterAgainstStudio, InstallsAReleaseTheStudioSignedItself) {
 // The plugin as the page reaches it: answers in the page's shape, and progress as events on the
 // channel the page named, in order, read from the queue the main loop would deliver from.
 TEST_F(UpdaterAgainstStudio, PluginAnswersThePageAndSendsProgressInOrderOnItsChannel) {
-    Watchdog watchdog(60s, "PluginAnswersThePageAndSendsProgressInOrderOnItsChannel");
+    Watchdog watchdog("PluginAnswersThePageAndSendsProgressInOrderOnItsChannel");
     const std::string bytes = release_bytes(500'000);
     ASSERT_TRUE(publish_release(bytes, keys_));
     ASSERT_TRUE(studio_->fault({{"path", kFilePath}, {"kind", "trickle"}, {"pieceBytes", 100'000}, {"intervalMs", 20}}));
@@ -325,7 +335,7 @@ TEST_F(UpdaterAgainstStudio, PluginAnswersThePageAndSendsProgressInOrderOnItsCha
     EXPECT_EQ(call("download_and_install", {{"version", "0.7.0"}, {"channel", "update-1"}}),
               qm::testing::rejected("No update to version 0.7.0 has been found"))
         << "the page cannot install what no check has offered";
-    EXPECT_EQ(call("check", {{"timeout", 10'000}}),
+    EXPECT_EQ(call("check", {{"timeout", 60'000}}),
               qm::testing::resolved(R"({"version":"0.7.0","body":"Faster starts","date":"2026-12-01T12:00:00Z"})"));
     EXPECT_EQ(call("download_and_install", {{"version", "0.8.0"}, {"channel", "update-1"}}),
               qm::testing::rejected("No update to version 0.8.0 has been found"));

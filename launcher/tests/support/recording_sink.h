@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/responder_sink.h"
+#include "support/watchdog.h"
 
 namespace qm::testing {
 
@@ -39,10 +40,11 @@ public:
         std::lock_guard lock(mutex_);
         return answer_;
     }
-    // Waits up to five seconds for an answer from another thread; none means none came.
+    // Waits for an answer from another thread; none by the time a test counts as stuck
+    // means none is coming.
     std::optional<Answer> wait() {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return count_ > 0; });
+        changed_.wait_for(lock, kStuckAfter, [&] { return count_ > 0; });
         return answer_;
     }
 

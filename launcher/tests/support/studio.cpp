@@ -4,15 +4,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -28,11 +29,11 @@ using http::launcher_client_config;
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
-// Making an authority and a certificate takes a few openssl runs; be generous on a busy machine.
-constexpr auto kStartLimit = 30s;
-constexpr auto kStopLimit = 10s;
+// Limits that catch a studio that is stuck, not one that is slow on a busy machine: making an
+// authority and a certificate takes a few openssl runs.
+constexpr auto kStartLimit = 120s;
+constexpr auto kStopLimit = 60s;
 
 Result<std::string> read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -80,12 +81,11 @@ Result<std::unique_ptr<Studio>> Studio::start(std::optional<std::filesystem::pat
 
 Result<void> Studio::read_announcement() {
     std::string line;
-    const auto deadline = Clock::now() + kStartLimit;
     while (line.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left <= 0ms) return make_error("the studio did not announce its port in time");
         pollfd ready{stdout_fd_, POLLIN, 0};
-        if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+        const int polled = ::poll(&ready, 1, static_cast<int>(std::chrono::milliseconds(kStartLimit).count()));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0) return make_error("the studio wrote nothing for 120 s instead of announcing its port");
         char buffer[512];
         const ssize_t got = ::read(stdout_fd_, buffer, sizeof buffer);
         if (got <= 0) return make_error("the studio ended before announcing its port; see its standard error");
@@ -108,16 +108,23 @@ Result<void> Studio::read_announcement() {
 Result<void> Studio::stop() {
     if (pid_ < 0) return {};
     const pid_t pid = std::exchange(pid_, -1);
+    // Readable once the process has ended; it is our child, so it stays until reaped.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     ::kill(pid, SIGTERM);
-    const auto deadline = Clock::now() + kStopLimit;
+    int polled = 1;
+    if (ended >= 0) {
+        pollfd ready{ended, POLLIN, 0};
+        do polled = ::poll(&ready, 1, static_cast<int>(std::chrono::milliseconds(kStopLimit).count()));
+        while (polled < 0 && errno == EINTR);
+        ::close(ended);
+    }
     int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return make_error("the studio did not stop within 10 s of SIGTERM");
-        }
-        std::this_thread::sleep_for(10ms);
+    if (polled == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return make_error("the studio did not stop within 60 s of SIGTERM");
+    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return make_error("the studio did not end cleanly on SIGTERM (wait status " + std::to_string(status) + ")");

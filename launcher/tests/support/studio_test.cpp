@@ -35,7 +35,7 @@ void StudioTest::TearDownTestSuite() {
 
 void StudioTest::SetUp() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    watchdog_.emplace(std::chrono::seconds(60), std::string(test->test_suite_name()) + "." + test->name());
+    watchdog_.emplace(std::string(test->test_suite_name()) + "." + test->name());
     ASSERT_TRUE(studio_) << "the stand-in studio did not start: " << start_error_;
     auto reset = studio_->reset();
     ASSERT_TRUE(reset.ok()) << reset.error().message;

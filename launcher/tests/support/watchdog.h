@@ -1,4 +1,4 @@
-// Fails a test that hangs instead of letting it block the whole run: past its limit the
+// Fails a test that hangs instead of letting it block the whole run: past the limit the
 // watchdog names the test and aborts the process.
 #pragma once
 
@@ -12,14 +12,18 @@
 
 namespace qm::testing {
 
+// Far beyond the slowest test on a machine busy with two processes a core: only a test that
+// will never end meets it. Waits inside tests that give up on their own use it too.
+inline constexpr std::chrono::seconds kStuckAfter{300};
+
 class Watchdog {
 public:
-    Watchdog(std::chrono::seconds limit, std::string what)
-        : thread_([this, limit, what = std::move(what)] {
+    explicit Watchdog(std::string what)
+        : thread_([this, what = std::move(what)] {
               std::unique_lock lock(mutex_);
-              if (!released_.wait_for(lock, limit, [this] { return done_; })) {
+              if (!released_.wait_for(lock, kStuckAfter, [this] { return done_; })) {
                   std::fprintf(stderr, "watchdog: %s still running after %lld s; aborting\n", what.c_str(),
-                               static_cast<long long>(limit.count()));
+                               static_cast<long long>(kStuckAfter.count()));
                   std::abort();
               }
           }) {}

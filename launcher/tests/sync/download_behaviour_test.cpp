@@ -35,7 +35,7 @@ class DownloadBehaviour : public SyncTest, public ::testing::WithParamInterface<
 
 TEST_P(DownloadBehaviour, EndsAsTheServerDecides) {
     const Row& row = GetParam();
-    Watchdog watchdog(120s, row.name);
+    Watchdog watchdog(row.name);
     const auto manifest = publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "f.bin"},
                                    {"files", {{{"path", "data/f.bin"}, {"size", kSize}, {"seed", 4}}}}});
     const auto sha = manifest["files"][0]["sha256"].get<std::string>();
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, DownloadBehaviour, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SyncTest, ZeroSizeFileIsRequestedWithoutRange) {
-    Watchdog watchdog(60s, "ZeroSizeFileIsRequestedWithoutRange");
+    Watchdog watchdog("ZeroSizeFileIsRequestedWithoutRange");
     publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "empty"},
              {"files", {{{"path", "empty"}, {"text", ""}}}}});
     const auto done = sync("quill-test");

@@ -40,7 +40,7 @@ TEST_F(SyncTest, ManifestAnswersBecomeSentences) {
          "The server has no downloadable release for this game (599 <unknown status code>)", {}},
     };
     for (const auto& row : rows) {
-        Watchdog watchdog(60s, row.why);
+        Watchdog watchdog(row.why);
         ASSERT_TRUE(studio->reset().ok());
         if (!row.fault.is_null()) {
             json f = row.fault;
@@ -58,7 +58,7 @@ TEST_F(SyncTest, ManifestAnswersBecomeSentences) {
 }
 
 TEST_F(SyncTest, UnreachableServerIsNamed) {
-    Watchdog watchdog(60s, "UnreachableServerIsNamed");
+    Watchdog watchdog("UnreachableServerIsNamed");
     app->settings.with([](Settings& s) { s.server_url = "https://127.0.0.1:1"; });
     EXPECT_EQ(sync("moss-harbor")["message"], "Cannot reach the Quillmarsh server at https://127.0.0.1:1");
 }
@@ -102,7 +102,7 @@ TEST_F(SyncTest, UnsafeOrIncorrectReleasesAreRefused) {
          "run", "The server sent a file list this launcher cannot read"},
     };
     for (const auto& row : rows) {
-        Watchdog watchdog(60s, row.why);
+        Watchdog watchdog(row.why);
         json r = release("1.0", row.files);
         r["executable"] = row.executable;
         publish(r);
@@ -114,7 +114,7 @@ TEST_F(SyncTest, UnsafeOrIncorrectReleasesAreRefused) {
 }
 
 TEST_F(SyncTest, ListedFileNamedLikeAPartFileIsKept) {
-    Watchdog watchdog(60s, "ListedFileNamedLikeAPartFileIsKept");
+    Watchdog watchdog("ListedFileNamedLikeAPartFileIsKept");
     publish(release("1.0", {file("run", "r"), file("x.dat", "data"), file("x.dat.part", "also listed")}));
     write_all(game_dir("quill-test") / "run.part", "left by an older launcher");
     ASSERT_EQ(sync("quill-test")["phase"], "done");
@@ -122,7 +122,7 @@ TEST_F(SyncTest, ListedFileNamedLikeAPartFileIsKept) {
 }
 
 TEST_F(SyncTest, FileBecomesFolderAndFolderBecomesFile) {
-    Watchdog watchdog(60s, "FileBecomesFolderAndFolderBecomesFile");
+    Watchdog watchdog("FileBecomesFolderAndFolderBecomesFile");
     publish(release("1.0", {file("run", "r"), file("a", "file a"), file("b/c", "in b"), file("b/d/e", "deep"),
                             file("p/q/r", "deep in p")}));
     ASSERT_EQ(sync("quill-test")["phase"], "done");
@@ -136,7 +136,7 @@ TEST_F(SyncTest, FileBecomesFolderAndFolderBecomesFile) {
 }
 
 TEST_F(SyncTest, FolderHoldingUserFilesIsNotReplacedByAFile) {
-    Watchdog watchdog(60s, "FolderHoldingUserFilesIsNotReplacedByAFile");
+    Watchdog watchdog("FolderHoldingUserFilesIsNotReplacedByAFile");
     publish(release("1.0", {file("run", "r"), file("b/c", "in b")}));
     ASSERT_EQ(sync("quill-test")["phase"], "done");
     write_all(game_dir("quill-test") / "b" / "save.dat", "my save");
@@ -147,7 +147,7 @@ TEST_F(SyncTest, FolderHoldingUserFilesIsNotReplacedByAFile) {
 }
 
 TEST_F(SyncTest, LinksInsideTheGameFolderAreNeverFollowed) {
-    Watchdog watchdog(60s, "LinksInsideTheGameFolderAreNeverFollowed");
+    Watchdog watchdog("LinksInsideTheGameFolderAreNeverFollowed");
     const auto outside = root / "outside";
     write_all(outside / "old.txt", "not the game's");
     write_all(outside / "victim", "precious");
@@ -182,7 +182,7 @@ TEST_F(SyncTest, LinkedMetadataOrStagingFolderIsRefused) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        Watchdog watchdog(60s, row.why);
+        Watchdog watchdog(row.why);
         const auto game = game_dir("quill-test");
         const auto outside = root / "outside";
         std::filesystem::remove_all(game);
@@ -209,7 +209,7 @@ TEST_F(SyncTest, LinkedMetadataOrStagingFolderIsRefused) {
 // installed.json is written last: a data folder that cannot be made must stop the sync
 // before the game is downloaded and placed, naming that folder.
 TEST_F(SyncTest, ADataFolderThatIsALinkToNothingStopsTheSyncFirst) {
-    Watchdog watchdog(60s, "ADataFolderThatIsALinkToNothingStopsTheSyncFirst");
+    Watchdog watchdog("ADataFolderThatIsALinkToNothingStopsTheSyncFirst");
     std::filesystem::remove_all(app->data_dir);
     std::filesystem::create_directory_symlink(root / "gone", app->data_dir);
     publish(release("1.0", {file("run", "r"), file("a", "aaaa")}));
@@ -222,7 +222,7 @@ TEST_F(SyncTest, ADataFolderThatIsALinkToNothingStopsTheSyncFirst) {
 }
 
 TEST_F(SyncTest, FileChangedOnDiskIsCheckedAgainAndCacheDropsIt) {
-    Watchdog watchdog(60s, "FileChangedOnDiskIsCheckedAgainAndCacheDropsIt");
+    Watchdog watchdog("FileChangedOnDiskIsCheckedAgainAndCacheDropsIt");
     publish(release("1.0", {file("run", "r"), file("a", "aaaa")}));
     ASSERT_EQ(sync("quill-test")["phase"], "done");
     std::filesystem::remove(game_dir("quill-test") / "a");

@@ -132,7 +132,7 @@ struct CommitWindow {
 // Shared copies are flushed in batches, not each on its own; and every placed file is on
 // the disk before manifest.json names the new release.
 TEST_F(FlushOrderTest, PlacedFilesReachTheDiskBeforeTheCommitInFewFlushes) {
-    Watchdog watchdog(120s, "PlacedFilesReachTheDiskBeforeTheCommitInFewFlushes");
+    Watchdog watchdog("PlacedFilesReachTheDiskBeforeTheCommitInFewFlushes");
     constexpr int kCopies = 300;
     json files = json::array({{{"path", "bin/run"}, {"text", "run"}}});
     for (int i = 0; i < kCopies; ++i) files.push_back({{"path", "same/" + std::to_string(i)}, {"text", "same"}});
@@ -149,7 +149,7 @@ TEST_F(FlushOrderTest, PlacedFilesReachTheDiskBeforeTheCommitInFewFlushes) {
 // A few changed folders are flushed each by itself, so that the commit does not wait for
 // unrelated data on the disk; past that, one flush of the file system costs less.
 TEST_F(FlushOrderTest, TheCommitFlushesEachChangedFolderOrElseTheFileSystem) {
-    Watchdog watchdog(150s, "TheCommitFlushesEachChangedFolderOrElseTheFileSystem");
+    Watchdog watchdog("TheCommitFlushesEachChangedFolderOrElseTheFileSystem");
     const struct {
         const char* game;
         int folders;
@@ -179,7 +179,7 @@ TEST_F(FlushOrderTest, TheCommitFlushesEachChangedFolderOrElseTheFileSystem) {
 // A large download gets its staged name once its own data is flushed, without waiting for a
 // flush of the whole file system; small downloads still share such flushes.
 TEST_F(FlushOrderTest, ALargeDownloadIsFlushedByItselfBeforeItsStagedName) {
-    Watchdog watchdog(120s, "ALargeDownloadIsFlushedByItselfBeforeItsStagedName");
+    Watchdog watchdog("ALargeDownloadIsFlushedByItselfBeforeItsStagedName");
     constexpr int kSmall = 200;
     json files = json::array({{{"path", "data/world.pak"}, {"size", StagingFlusher::kBatchBytes}, {"seed", 3}}});
     for (int i = 0; i < kSmall; ++i)
@@ -225,7 +225,7 @@ TEST_F(FlushOrderTest, ALargeDownloadIsFlushedByItselfBeforeItsStagedName) {
 // Many small downloads are named in batches cut by count, long before their bytes would fill
 // one: what waits for the flush stays bounded however many files a release lists.
 TEST_F(FlushOrderTest, SmallDownloadsAreNamedInBatchesOfBoundedCount) {
-    Watchdog watchdog(170s, "SmallDownloadsAreNamedInBatchesOfBoundedCount");
+    Watchdog watchdog("SmallDownloadsAreNamedInBatchesOfBoundedCount");
     const int count = static_cast<int>(StagingFlusher::kBatchFiles) + 10;
     json files = json::array();
     for (int i = 0; i < count; ++i) files.push_back({{"path", "f/" + std::to_string(i)}, {"text", std::to_string(i)}});

@@ -72,12 +72,7 @@ public:
             argv.push_back(nullptr);
             pid_t pid = -1;
             if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) continue;
-            if (wait_listening()) {
-                pid_ = pid;
-            } else {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
+            if (wait_listening(pid)) pid_ = pid;
         }
     }
     ~Nginx() {
@@ -90,21 +85,24 @@ public:
     std::filesystem::path root() const { return dir_ / "root"; }
     // "206 "bytes=1000-" /files/..." per request, oldest first.
     // nginx logs a request once it has sent the answer, which may be just after the client
-    // has read it: a caller that knows how many lines are due waits a little for them.
+    // has read it: a caller that knows how many lines are due waits for them, and the test's
+    // watchdog ends a wait for lines that never come.
     std::vector<std::string> log(std::size_t due = 0) const {
         std::vector<std::string> lines;
-        for (int waited = 0;; ++waited) {
+        while (true) {
             lines.clear();
             std::ifstream in(dir_ / "access.log");
             for (std::string line; std::getline(in, line);) lines.push_back(line);
-            if (lines.size() >= due || waited == 100) return lines;
+            if (lines.size() >= due) return lines;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
 
 private:
-    bool wait_listening() const {
-        for (int i = 0; i < 200; ++i) {
+    // Until nginx answers on its port, or has ended: when another program took the port
+    // first, nginx cannot listen and stops.
+    bool wait_listening(pid_t pid) const {
+        while (true) {
             const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
@@ -113,9 +111,9 @@ private:
             const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
             ::close(fd);
             if (up) return true;
+            if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;
             std::this_thread::sleep_for(10ms);
         }
-        return false;
     }
 
     std::filesystem::path dir_;
@@ -188,7 +186,7 @@ TEST_F(NginxSync, ResumesWithRealRangeAnswers) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        Watchdog watchdog(60s, row.why);
+        Watchdog watchdog(row.why);
         std::filesystem::remove_all(install_dir / "quill-test");
         std::filesystem::remove_all(root / "nginx");
         Nginx nginx(root / "nginx", {.ranges = row.ranges});
@@ -206,7 +204,7 @@ TEST_F(NginxSync, ResumesWithRealRangeAnswers) {
 }
 
 TEST_F(NginxSync, A416RemovesThePartialFileAndTheFourthReasonIsShown) {
-    Watchdog watchdog(60s, "A416RemovesThePartialFileAndTheFourthReasonIsShown");
+    Watchdog watchdog("A416RemovesThePartialFileAndTheFourthReasonIsShown");
     Nginx nginx(root / "nginx", {});
     ASSERT_TRUE(nginx.running()) << read_all(root / "nginx" / "error.log");
     // The server holds 5,000 bytes of a file the manifest calls 6,000 bytes long.
@@ -230,14 +228,13 @@ TEST_F(NginxSync, A416RemovesThePartialFileAndTheFourthReasonIsShown) {
 }
 
 TEST_F(NginxSync, SlowTransferPausedAndResumed) {
-    Watchdog watchdog(90s, "SlowTransferPausedAndResumed");
+    Watchdog watchdog("SlowTransferPausedAndResumed");
     Nginx nginx(root / "nginx", {.limit_rate = "400k"});
     ASSERT_TRUE(nginx.running()) << read_all(root / "nginx" / "error.log");
     const std::string content = filler(2'000'000);
     const auto manifest = serve(nginx, content);
+    stop_at_first_download_progress([this] { ASSERT_TRUE(commands.pause_sync(*app, "quill-test").ok()); });
     start("quill-test");
-    events.wait_for([](const json& e) { return e["phase"] == "downloading" && e["doneBytes"] > 0; });
-    ASSERT_TRUE(commands.pause_sync(*app, "quill-test").ok());
     ASSERT_EQ(events.wait_final("quill-test")["phase"], "paused");
     const auto kept = std::filesystem::file_size(part(manifest));
     ASSERT_GT(kept, 0u);

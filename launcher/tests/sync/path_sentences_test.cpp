@@ -114,7 +114,7 @@ TEST_F(PathSentences, EveryPathSentenceQuotesEscapesAndCuts) {
         for (const OddPath odd : {OddPath::Long, OddPath::Control}) {
             const std::string why = row.why + std::string(describe(odd));
             SCOPED_TRACE(why);
-            Watchdog watchdog(60s, why);
+            Watchdog watchdog(why);
             ASSERT_TRUE(studio->reset().ok());
             const Arranged arranged = row.arrange(odd);
             if (arranged.guard && !arranged.guard->holds()) {

@@ -3,6 +3,7 @@
 // under its staged name.
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ std::vector<std::string> paths_of(const json& entries) {
 
 class StopRequests : public SyncTest {
 protected:
-    // No read timeout ends a held answer while the test looks: only the request can.
+    // Neither a read timeout nor the manifest's time limit ends a held answer while the test
+    // looks: only the request can.
     void patient_client() {
         http::ClientConfig config = http::launcher_client_config();
         config.root_certificates = studio->authority_pem();
@@ -43,11 +45,13 @@ protected:
         auto client = http::HttpClient::create(std::move(config));
         ASSERT_TRUE(client.ok()) << client.error().message;
         app->http_client.emplace(std::move(client).value());
+        environment.manifest_limit = std::chrono::minutes(10);
+        commands = sync::commands(environment);
     }
 };
 
 TEST_F(StopRequests, PauseWhileTheBodyIsHeldKeepsExactlyWhatArrived) {
-    Watchdog watchdog(120s, "PauseWhileTheBodyIsHeldKeepsExactlyWhatArrived");
+    Watchdog watchdog("PauseWhileTheBodyIsHeldKeepsExactlyWhatArrived");
     constexpr std::uint64_t kSize = 1'000'000;
     constexpr std::uint64_t kArrived = 300'000;
     const auto manifest = publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "big.bin"},
@@ -85,24 +89,28 @@ void PrintTo(const HeldRow& row, std::ostream* out) { *out << row.name; }
 
 class StopWhileHeld : public StopRequests, public ::testing::WithParamInterface<HeldRow> {};
 
-// The request ends the sync while the server still holds its answer, long before any read
-// timeout could.
+// The request ends the sync while the server still holds its answer, and nothing else could.
 TEST_P(StopWhileHeld, EndsTheSyncWithoutWaitingForTheServer) {
     const HeldRow& row = GetParam();
-    Watchdog watchdog(120s, row.name);
+    Watchdog watchdog(row.name);
     patient_client();
-    publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "big.bin"},
-             {"files", {{{"path", "big.bin"}, {"size", 100'000}, {"seed", 6}}}}});
+    const auto manifest = publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "big.bin"},
+                                   {"files", {{{"path", "big.bin"}, {"size", 100'000}, {"seed", 6}}}}});
+    const auto part = staging("quill-test") / (manifest["files"][0]["sha256"].get<std::string>() + ".part");
     fault({{"path", row.path}, {"kind", "stall"}, {"at", row.at}, {"afterBytes", 10}});
     start("quill-test");
+    // The server holds the answer once the request has come; a held file body once the bytes
+    // before the hold are on disk.
     wait_until([&] { return requests(row.logged).size() == 1; });
-    std::this_thread::sleep_for(100ms);  // the client is waiting for the held answer by now
+    if (std::string_view(row.logged) == "/files/" && std::string_view(row.at) == "body")
+        wait_until([&] { return size_or_zero(part) == 10; });
 
     if (row.cancel)
         ASSERT_TRUE(commands.cancel_sync(app, emit, "quill-test").ok());
     else
         ASSERT_TRUE(commands.pause_sync(*app, "quill-test").ok());
-    const auto last = events.wait_final("quill-test", 20s);
+    // A stop is seen within a fraction of a second; a minute without the end means never.
+    const auto last = events.wait_final("quill-test", 60s);
     if (last["phase"] == "<no final event>") {
         // Let the sync end before the test does.
         ASSERT_TRUE(studio->unstall().ok());
@@ -123,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, StopWhileHeld, ::testing::ValuesIn(kHeldRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StopRequests, PauseAfterFilesFinishedKeepsThemStaged) {
-    Watchdog watchdog(120s, "PauseAfterFilesFinishedKeepsThemStaged");
+    Watchdog watchdog("PauseAfterFilesFinishedKeepsThemStaged");
     const auto manifest = publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "small.txt"},
                                    {"files",
                                     {{{"path", "empty"}, {"text", ""}},
@@ -156,7 +164,7 @@ TEST_F(StopRequests, PauseAfterFilesFinishedKeepsThemStaged) {
 // The wait before another download attempt is a wait like any other: a pause asked during it
 // ends it, however long it was to be.
 TEST_F(StopRequests, APauseDuringTheWaitBeforeAnotherAttemptEndsIt) {
-    Watchdog watchdog(120s, "APauseDuringTheWaitBeforeAnotherAttemptEndsIt");
+    Watchdog watchdog("APauseDuringTheWaitBeforeAnotherAttemptEndsIt");
     SyncEnvironment env;
     env.sleep = [this](std::chrono::milliseconds, const StopAsked& stop) {
         ASSERT_TRUE(commands.pause_sync(*app, "quill-test").ok());

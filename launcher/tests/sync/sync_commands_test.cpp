@@ -51,14 +51,14 @@ TEST_F(SyncTest, StartRefusesInvalidGameIds) {
 }
 
 TEST_F(SyncTest, AnEngineThatThrowsEndsItsSyncWithAnError) {
-    Watchdog watchdog(60s, "AnEngineThatThrowsEndsItsSyncWithAnError");
+    Watchdog watchdog("AnEngineThatThrowsEndsItsSyncWithAnError");
     // The reporter reads the clock once when it is made; the engine's next reading throws, as
     // an allocation that fails would.
     auto readings = std::make_shared<std::atomic<int>>(0);
     SyncEnvironment env;
     env.clock = [readings] {
         if (readings->fetch_add(1) > 0) throw std::bad_alloc();
-        return std::chrono::steady_clock::now();
+        return std::chrono::steady_clock::time_point{};
     };
     auto throwing = sync::commands(env);
     ASSERT_TRUE(throwing.start_sync(app, emit, {"moss-harbor", "T", "token-1", false}).ok());
@@ -71,7 +71,7 @@ TEST_F(SyncTest, AnEngineThatThrowsEndsItsSyncWithAnError) {
 }
 
 TEST_F(SyncTest, SecondStartOfARunningGameIsRefusedAndTheFirstGoesOn) {
-    Watchdog watchdog(90s, "SecondStartOfARunningGameIsRefusedAndTheFirstGoesOn");
+    Watchdog watchdog("SecondStartOfARunningGameIsRefusedAndTheFirstGoesOn");
     publish(slow_release("slow-game"));
     fault({{"path", "/files/*"}, {"kind", "trickle"}, {"pieceBytes", 65536}, {"intervalMs", 20}});
     start("slow-game");
@@ -87,7 +87,7 @@ TEST_F(SyncTest, SecondStartOfARunningGameIsRefusedAndTheFirstGoesOn) {
 }
 
 TEST_F(SyncTest, BlankTokenEndsSignedOutWithoutAnyRequest) {
-    Watchdog watchdog(60s, "BlankTokenEndsSignedOutWithoutAnyRequest");
+    Watchdog watchdog("BlankTokenEndsSignedOutWithoutAnyRequest");
     start("moss-harbor", false, " \t\xe3\x80\x80");  // U+3000 is white space too
     events.wait_final("moss-harbor");
     const auto seen = events.of("moss-harbor");

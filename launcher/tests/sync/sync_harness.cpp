@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "core/state_files.h"
 #include "sync/file_hash.h"
 #include "sync/sync_task.h"
+#include "support/watchdog.h"
 
 namespace qm::sync::testing {
 
@@ -47,21 +49,6 @@ json EventLog::wait_final(const std::string& game_id, std::chrono::seconds limit
     }
     ++finals_seen_[game_id];
     return events_[found];
-}
-
-json EventLog::wait_for(const std::function<bool(const json&)>& match, std::chrono::seconds limit) {
-    std::unique_lock lock(mutex_);
-    json found;
-    const bool ok = changed_.wait_for(lock, limit, [&] {
-        for (const auto& e : events_)
-            if (match(e)) {
-                found = e;
-                return true;
-            }
-        return false;
-    });
-    if (!ok) ADD_FAILURE() << "no matching event within " << limit.count() << " s";
-    return found;
 }
 
 std::vector<json> EventLog::of(const std::string& game_id) {
@@ -126,29 +113,28 @@ void SyncTest::SetUp() {
     });
     http::ClientConfig config = http::launcher_client_config();
     config.root_certificates = studio->authority_pem();
-    config.read_timeout = std::chrono::seconds(5);
     auto client = http::HttpClient::create(std::move(config));
     ASSERT_TRUE(client.ok()) << client.error().message;
     app->http_client.emplace(std::move(client).value());
 
-    SyncEnvironment env;
-    env.sleep = [this](std::chrono::milliseconds wait, const StopAsked&) {
+    environment.sleep = [this](std::chrono::milliseconds wait, const StopAsked&) {
         std::lock_guard lock(waits_mutex);
         waits.push_back(wait);
     };
-    commands = sync::commands(env);
-    emit = [this](std::string_view name, const nlohmann::ordered_json& payload) {
+    commands = sync::commands(environment);
+    record_event = [this](std::string_view name, const nlohmann::ordered_json& payload) {
         EXPECT_EQ(name, "sync-progress");
         events.add(json::parse(payload.dump()));
     };
+    emit = record_event;
 }
 
 void SyncTest::TearDown() {
     // Every sync a test started has ended before its folder goes.
-    for (int i = 0; i < 500; ++i) {
-        const bool idle = app->active_syncs.with([](auto& syncs) { return syncs.empty(); });
-        if (idle) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        qm::testing::Watchdog watchdog("the syncs a test left running");
+        while (app && !app->active_syncs.with([](auto& syncs) { return syncs.empty(); }))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
@@ -202,6 +188,16 @@ void SyncTest::start(const std::string& game_id, bool verify, std::optional<std:
 json SyncTest::sync(const std::string& game_id, bool verify) {
     start(game_id, verify);
     return events.wait_final(game_id);
+}
+
+void SyncTest::stop_at_first_download_progress(std::function<void()> stop) {
+    auto asked = std::make_shared<std::atomic<bool>>(false);
+    emit = [record = record_event, asked, stop = std::move(stop)](std::string_view name,
+                                                                  const nlohmann::ordered_json& payload) {
+        record(name, payload);
+        if (payload["phase"] == "downloading" && payload["doneBytes"].get<std::uint64_t>() > 0 && !asked->exchange(true))
+            stop();
+    };
 }
 
 bool SyncTest::registered(const std::string& game_id) {

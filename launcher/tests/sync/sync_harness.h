@@ -18,6 +18,7 @@
 
 #include "core/app_state.h"
 #include "support/studio.h"
+#include "support/watchdog.h"
 #include "sync/sync_environment.h"
 #include "sync/sync_task.h"
 
@@ -30,9 +31,7 @@ class EventLog {
 public:
     void add(json event);
     // Waits for the final event of the game's next sync.
-    json wait_final(const std::string& game_id, std::chrono::seconds limit = std::chrono::seconds(60));
-    // Waits until an event matches.
-    json wait_for(const std::function<bool(const json&)>& match, std::chrono::seconds limit = std::chrono::seconds(60));
+    json wait_final(const std::string& game_id, std::chrono::seconds limit = qm::testing::kStuckAfter);
     std::vector<json> of(const std::string& game_id);
     std::vector<json> all();
     std::string phases(const std::string& game_id);  // "preparing,downloading,...,done"
@@ -63,6 +62,10 @@ protected:
     void start(const std::string& game_id, bool verify = false, std::optional<std::string> token = "token-1");
     // Starts a sync and waits for its final event.
     json sync(const std::string& game_id, bool verify = false);
+    // Asks `stop` (a pause or a cancel) on the sync's own thread, as the first event that
+    // counts downloaded bytes goes out: the stop lands in mid-download however busy the
+    // machine is. For the syncs started from now on.
+    void stop_at_first_download_progress(std::function<void()> stop);
 
     std::filesystem::path game_dir(const std::string& game_id) const { return install_dir / game_id; }
     std::filesystem::path staging(const std::string& game_id) const { return game_dir(game_id) / ".qvx" / "staging"; }
@@ -73,8 +76,10 @@ protected:
     std::filesystem::path install_dir;
     std::shared_ptr<AppState> app;
     EventLog events;
+    SyncEnvironment environment;  // what `commands` were made with
     SyncCommands commands;
     EmitEvent emit;
+    EmitEvent record_event;  // what `emit` does unless a test adds to it
     std::mutex waits_mutex;
     std::vector<std::chrono::milliseconds> waits;  // asked of the sleeper
 };

@@ -51,7 +51,7 @@ void expect_committed(AppState& app, const std::filesystem::path& game, const js
 }
 
 TEST_F(SyncTest, InstallsReleaseAndCommitsMetadata) {
-    Watchdog watchdog(90s, "InstallsReleaseAndCommitsMetadata");
+    Watchdog watchdog("InstallsReleaseAndCommitsMetadata");
     const auto manifest = publish(release("1.0", {file("bin/run", "#!/bin/sh\n"), file("data/a.txt", "same"),
                                                    file("data/b.txt", "same"), file("readme", "hello")}));
     const auto done = sync("quill-test");
@@ -73,7 +73,7 @@ TEST_F(SyncTest, InstallsReleaseAndCommitsMetadata) {
 }
 
 TEST_F(SyncTest, VerifiesThenRepairsADamagedFile) {
-    Watchdog watchdog(90s, "VerifiesThenRepairsADamagedFile");
+    Watchdog watchdog("VerifiesThenRepairsADamagedFile");
     const auto manifest = publish(release("1.0", {file("bin/run", "run"), file("data/a.txt", "alpha")}));
     ASSERT_EQ(sync("quill-test")["phase"], "done");
 
@@ -100,7 +100,7 @@ std::uint64_t checked_bytes(const std::vector<json>& seen) {
 }
 
 TEST_F(SyncTest, CacheSparesUnchangedFilesAndVerifyHashesEverything) {
-    Watchdog watchdog(90s, "CacheSparesUnchangedFilesAndVerifyHashesEverything");
+    Watchdog watchdog("CacheSparesUnchangedFilesAndVerifyHashesEverything");
     publish(release("1.0", {file("bin/run", "run"), file("a.txt", "alpha"), file("b.txt", "bravo!")}));
     ASSERT_EQ(sync("quill-test")["phase"], "done");
     struct Row {
@@ -132,7 +132,7 @@ TEST_F(SyncTest, CacheSparesUnchangedFilesAndVerifyHashesEverything) {
 // folders in turn: each kind of change among thousands of unchanged files is found, and no
 // other file is read or fetched.
 TEST_F(SyncTest, RecheckOfALargeGameFindsEachChangeAndNothingElse) {
-    Watchdog watchdog(120s, "RecheckOfALargeGameFindsEachChangeAndNothingElse");
+    Watchdog watchdog("RecheckOfALargeGameFindsEachChangeAndNothingElse");
     json files = json::array({file("bin/run", "run")});
     const auto name = [](int i) { return "d" + std::to_string(i % 9) + "/f" + std::to_string(i); };
     for (int i = 0; i < 5000; ++i) files.push_back(file(name(i), "t" + std::to_string(i)));
@@ -171,7 +171,7 @@ TEST_F(SyncTest, RecheckOfALargeGameFindsEachChangeAndNothingElse) {
 }
 
 TEST_F(SyncTest, UpdateReplacesAddsAndDropsFilesAndClimbsEmptiedFolders) {
-    Watchdog watchdog(90s, "UpdateReplacesAddsAndDropsFilesAndClimbsEmptiedFolders");
+    Watchdog watchdog("UpdateReplacesAddsAndDropsFilesAndClimbsEmptiedFolders");
     publish(release("1.0", {file("bin/run", "run"), file("keep.txt", "keep"), file("change.txt", "old"),
                             file("old/deep/gone.txt", "gone"), file("Shared/Case.txt", "case")}));
     ASSERT_EQ(sync("quill-test")["phase"], "done");
@@ -199,7 +199,7 @@ TEST_F(SyncTest, DroppedFilesFoldersGoWhenEmptied) {
     };
     for (const Row row : {Row{"the climb in one go", false}, Row{"a climb cut short is finished by the next sync", true}}) {
         SCOPED_TRACE(row.why);
-        Watchdog watchdog(90s, row.why);
+        Watchdog watchdog(row.why);
         std::filesystem::remove_all(game_dir("quill-test"));
         app->installed_games.with([](InstalledGames& games) { games.clear(); });
         publish(release("1.0", {file("bin/run", "run"), file("old/deep/gone.txt", "gone")}));
@@ -230,7 +230,7 @@ TEST_F(SyncTest, UpdateThatOnlyChangesLetterCase) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        Watchdog watchdog(90s, row.why);
+        Watchdog watchdog(row.why);
         const auto game = game_dir("quill-test");
         std::filesystem::remove_all(game);
         app->installed_games.with([](InstalledGames& games) { games.clear(); });
@@ -251,13 +251,12 @@ TEST_F(SyncTest, UpdateThatOnlyChangesLetterCase) {
 }
 
 TEST_F(SyncTest, PauseInMidFileThenResumeWithRange) {
-    Watchdog watchdog(120s, "PauseInMidFileThenResumeWithRange");
+    Watchdog watchdog("PauseInMidFileThenResumeWithRange");
     const auto manifest = publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "big.bin"},
                                    {"files", {{{"path", "big.bin"}, {"size", 2 * 1024 * 1024}, {"seed", 9}}}}});
     fault({{"path", "/files/*"}, {"kind", "trickle"}, {"pieceBytes", 32768}, {"intervalMs", 25}});
+    stop_at_first_download_progress([this] { ASSERT_TRUE(commands.pause_sync(*app, "quill-test").ok()); });
     start("quill-test");
-    events.wait_for([](const json& e) { return e["phase"] == "downloading" && e["doneBytes"].get<std::uint64_t>() > 0; });
-    ASSERT_TRUE(commands.pause_sync(*app, "quill-test").ok());
     const auto paused = events.wait_final("quill-test");
     EXPECT_EQ(paused["phase"], "paused");
     EXPECT_EQ(paused["speedBps"], 0);
@@ -287,16 +286,15 @@ TEST_F(SyncTest, CancelOfAFirstInstallRemovesOnlyWhatTheLauncherMade) {
     };
     for (const Row row : {Row{"a folder the launcher made goes", false}, Row{"the user's own folder stays", true}}) {
         SCOPED_TRACE(row.why);
-        Watchdog watchdog(90s, "CancelOfAFirstInstallRemovesOnlyWhatTheLauncherMade");
+        Watchdog watchdog("CancelOfAFirstInstallRemovesOnlyWhatTheLauncherMade");
         std::filesystem::remove_all(game_dir("quill-test"));
         if (row.folder_existed) write_all(game_dir("quill-test") / "notes.txt", "my notes");
         publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "big.bin"},
                  {"files", {{{"path", "big.bin"}, {"size", 2 * 1024 * 1024}, {"seed", 9}}}}});
         fault({{"path", "/files/*"}, {"kind", "trickle"}, {"pieceBytes", 32768}, {"intervalMs", 25}});
         events.clear();
+        stop_at_first_download_progress([this] { ASSERT_TRUE(commands.cancel_sync(app, emit, "quill-test").ok()); });
         start("quill-test");
-        events.wait_for([](const json& e) { return e["phase"] == "downloading" && e["doneBytes"] > 0; });
-        ASSERT_TRUE(commands.cancel_sync(app, emit, "quill-test").ok());
         const auto last = events.wait_final("quill-test");
         EXPECT_EQ(last["phase"], "cancelled");
         EXPECT_EQ(events.all().back(), last) << "the final event comes last";
@@ -311,15 +309,14 @@ TEST_F(SyncTest, CancelOfAFirstInstallRemovesOnlyWhatTheLauncherMade) {
 }
 
 TEST_F(SyncTest, CancelOfAnUpdateKeepsTheInstalledRelease) {
-    Watchdog watchdog(90s, "CancelOfAnUpdateKeepsTheInstalledRelease");
+    Watchdog watchdog("CancelOfAnUpdateKeepsTheInstalledRelease");
     const auto first = publish(release("1.0", {file("bin/run", "run"), file("a.txt", "one")}));
     ASSERT_EQ(sync("quill-test")["phase"], "done");
     publish({{"gameId", "quill-test"}, {"version", "2.0"}, {"executable", "bin/run"},
              {"files", {{{"path", "bin/run"}, {"text", "run"}}, {{"path", "big.bin"}, {"size", 2 * 1024 * 1024}}}}});
     fault({{"path", "/files/*"}, {"kind", "trickle"}, {"pieceBytes", 32768}, {"intervalMs", 25}});
+    stop_at_first_download_progress([this] { ASSERT_TRUE(commands.cancel_sync(app, emit, "quill-test").ok()); });
     start("quill-test");
-    events.wait_for([](const json& e) { return e["phase"] == "downloading" && e["doneBytes"] > 0; });
-    ASSERT_TRUE(commands.cancel_sync(app, emit, "quill-test").ok());
     EXPECT_EQ(events.wait_final("quill-test")["phase"], "cancelled");
     EXPECT_EQ(tree(game_dir("quill-test")), (std::vector<std::string>{"a.txt=3", "bin/run=3"}));
     EXPECT_FALSE(std::filesystem::exists(staging("quill-test")));
@@ -327,16 +324,15 @@ TEST_F(SyncTest, CancelOfAnUpdateKeepsTheInstalledRelease) {
 }
 
 TEST_F(SyncTest, CancelledSyncLeavesTheRegistryOnlyAfterClearingUp) {
-    Watchdog watchdog(120s, "CancelledSyncLeavesTheRegistryOnlyAfterClearingUp");
+    Watchdog watchdog("CancelledSyncLeavesTheRegistryOnlyAfterClearingUp");
     publish({{"gameId", "quill-test"}, {"version", "1.0"}, {"executable", "big.bin"},
              {"files", {{{"path", "big.bin"}, {"size", 2 * 1024 * 1024}, {"seed", 9}}}}});
     // Many leftovers make the clearing up slow enough to be seen.
     for (int i = 0; i < 5000; ++i) write_all(staging("quill-test") / ("old-" + std::to_string(i) + ".part"), "x");
     const auto last_leftover = staging("quill-test") / "old-4999.part";
     fault({{"path", "/files/*"}, {"kind", "trickle"}, {"pieceBytes", 32768}, {"intervalMs", 25}});
+    stop_at_first_download_progress([this] { ASSERT_TRUE(commands.cancel_sync(app, emit, "quill-test").ok()); });
     start("quill-test");
-    events.wait_for([](const json& e) { return e["phase"] == "downloading" && e["doneBytes"] > 0; });
-    ASSERT_TRUE(commands.cancel_sync(app, emit, "quill-test").ok());
     // Once the game may be started again, nothing of the old sync may still be on its way out,
     // or the deletion would take the new sync's files with it.
     int seen_early = 0;
@@ -348,7 +344,7 @@ TEST_F(SyncTest, CancelledSyncLeavesTheRegistryOnlyAfterClearingUp) {
 }
 
 TEST_F(SyncTest, PauseAfterInstallingBeganStillEndsDone) {
-    Watchdog watchdog(90s, "PauseAfterInstallingBeganStillEndsDone");
+    Watchdog watchdog("PauseAfterInstallingBeganStillEndsDone");
     publish(release("1.0", {file("bin/run", "run")}));
     auto plain = emit;
     emit = [&, plain](std::string_view name, const nlohmann::ordered_json& payload) {
@@ -359,7 +355,7 @@ TEST_F(SyncTest, PauseAfterInstallingBeganStillEndsDone) {
 }
 
 TEST_F(SyncTest, TwoGamesSyncAtOnce) {
-    Watchdog watchdog(90s, "TwoGamesSyncAtOnce");
+    Watchdog watchdog("TwoGamesSyncAtOnce");
     publish(release("1.0", {file("bin/run", "one")}, "game-one"));
     publish(release("3.0", {file("bin/run", "two"), file("x", "xx")}, "game-two"));
     start("game-one");
