@@ -13,7 +13,8 @@ import { demoPasswords } from '../routes/demo-accounts.mjs';
 const PAGE = 'http://127.0.0.1:5173';
 const launcherHeaders = { 'content-type': 'application/json', 'x-qvx-csrf': '1', 'x-qvx-client': 'launcher' };
 
-describe('account service', { timeout: 20_000 }, () => {
+// Limits catch a stuck suite, not a slow one: a busy machine has taken 30 s for one test here.
+describe('account service', { timeout: 180_000 }, () => {
   let studio;
   let state;
   const url = (p) => `http://localhost:${studio.announcement.httpPort}${p}`;
@@ -280,7 +281,7 @@ describe('account service', { timeout: 20_000 }, () => {
 });
 
 // Each start is a process of its own: the account store is one per process.
-describe('sessions across starts', { timeout: 30_000 }, () => {
+describe('sessions across starts', { timeout: 180_000 }, () => {
   let state;
   before(async () => {
     state = await fs.mkdtemp(path.join(os.tmpdir(), 'qm-studio-sessions-'));

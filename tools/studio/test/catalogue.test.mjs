@@ -16,7 +16,8 @@ const launcherHeaders = { 'content-type': 'application/json', 'x-qvx-csrf': '1',
 const machine = 'ab'.repeat(32);
 const run = promisify(execFile);
 
-describe('catalogue', { timeout: 30_000 }, () => {
+// A limit catches a stuck suite, not a slow one: a busy machine has taken 15 s for one test here.
+describe('catalogue', { timeout: 180_000 }, () => {
   let studio;
   let state;
   const url = (p) => `http://localhost:${studio.announcement.httpPort}${p}`;

@@ -16,8 +16,8 @@ import { startStudio } from '../lib/studio.mjs';
 
 const server = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'server.mjs');
 const run = promisify(execFile);
-// Every test fails rather than hangs.
-const watchdog = { timeout: 20_000 };
+// Every test fails rather than hangs; the limit is far above what a busy machine takes.
+const watchdog = { timeout: 90_000 };
 
 async function freshState() {
   return fs.mkdtemp(path.join(os.tmpdir(), 'qm-studio-test-'));
