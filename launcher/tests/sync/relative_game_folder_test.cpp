@@ -64,7 +64,7 @@ TEST_F(RelativeGameFolder, ASyncIsRefusedBeforeAnythingIsWritten) {
     for (const auto& row : kRelative) {
         for (const bool verify : {false, true}) {
             SCOPED_TRACE(std::string(row.why) + (verify ? ", a repair" : ", an install or update"));
-            Watchdog watchdog(60s, row.why);
+            Watchdog watchdog(row.why);
             use(row);
             events.clear();
             const auto last = sync("quill-test", verify);

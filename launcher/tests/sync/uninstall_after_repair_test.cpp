@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 using qm::testing::Watchdog;
 
 TEST_F(SyncTest, ARepairLetsAnUninstallFindTheReleaseFilesAgain) {
-    Watchdog watchdog(120s, "ARepairLetsAnUninstallFindTheReleaseFilesAgain");
+    Watchdog watchdog("ARepairLetsAnUninstallFindTheReleaseFilesAgain");
     publish({{"gameId", "quill-test"},
              {"version", "1.0"},
              {"executable", "bin/run"},
