@@ -218,11 +218,14 @@ describe('the page, its content security policy and where it may go', () => {
   // Last in the group: if the navigation went through, the page would be gone.
   launcher.test('the page cannot navigate to another origin', async (session) => {
     const start = await session.url();
-    await session.executeSync(`window.__e2e_page_kept = true; location.href = '${witness.base}/elsewhere'`);
-    // A navigation that was let through would show within this time; one refused never does.
-    const left = await waitFor(async () => (await session.url()) !== start && (await session.url()),
-      { timeoutMs: 2_000, what: 'navigation' }).catch(() => null);
-    assert.equal(left, null, 'the page stayed');
+    const target = `${witness.base}/elsewhere`;
+    const logStart = launcher.driver.handle.log.text.length;
+    await session.executeSync(`window.__e2e_page_kept = true; location.href = '${target}'`);
+    // A refused navigation leaves the page as it was; the automation build says so on its
+    // output, which a navigation let through never gets.
+    await waitFor(() => launcher.driver.handle.log.text.slice(logStart).includes(`automation: refused a navigation to ${target}\n`),
+      { timeoutMs: 15_000, what: 'the launcher to refuse the navigation' });
+    assert.equal(await session.url(), start, 'the page stayed');
     assert.equal(await session.executeSync('return window.__e2e_page_kept'), true);
     assert.ok(!witness.paths().includes('/elsewhere'), 'no request reached the other origin');
   });

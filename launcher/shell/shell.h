@@ -77,6 +77,8 @@ public:
     class Attachment {
     public:
         virtual ~Attachment() = default;
+        // Told of each navigation the view refused, which leaves no trace in the page.
+        virtual void navigation_refused(std::string_view /*address*/) {}
     };
 
     virtual ~Extension() = default;

@@ -5,7 +5,7 @@ import { describe } from 'node:test';
 
 import { assertAccessible } from '../lib/axe.js';
 import { useChromium } from '../lib/harness.js';
-import { outOfSeason } from '../lib/page-clock.js';
+import { holdClockAt, JUNE, outOfSeason } from '../lib/page-clock.js';
 import { settingsFor, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
 
 const NOTHING_INSTALLED = { get_installed: { value: [] } };
@@ -13,9 +13,11 @@ const SIGN_IN_GATE = '.app.gate-app > .gate';
 
 const PAGES = [
   {
-    // It stays while the settings are on their way: up to 9 s from the start.
+    // It stays while the settings are on their way, up to 9 s by the page's clock: held, that
+    // clock moves only as axe needs it to.
     name: 'the splash',
     signedIn: false,
+    heldClock: true,
     answers: () => ({ get_settings: { hang: true } }),
     shown: (page) => page.locator('.app > .splash .splash-step', { hasText: 'Waking up the launcher' }),
   },
@@ -48,13 +50,13 @@ const PAGES = [
 describe('accessibility of the root', () => {
   const group = useChromium('accessibility');
 
-  for (const { name, signedIn, answers, shown } of PAGES) {
+  for (const { name, signedIn, heldClock = false, answers, shown } of PAGES) {
     group.test(`${name} has no serious or critical axe finding`, async ({ page, open, studio }) => {
       if (signedIn) await storedStudioSession(page, studio);
-      await outOfSeason(page);
+      await (heldClock ? holdClockAt(page, JUNE) : outOfSeason(page));
       await open('/', { shell: { answers: answers(studio) } });
       await shown(page).waitFor();
-      await assertAccessible(page, name);
+      await assertAccessible(page, name, { heldClock });
       assert.equal(await shown(page).count(), 1, `${name} was still on show when checked`);
     });
   }

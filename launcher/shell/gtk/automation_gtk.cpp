@@ -48,6 +48,10 @@ WebKitWebView* AutomationHook::on_create_web_view(WebKitAutomationSession*, gpoi
     return static_cast<AutomationHook*>(self)->runtime_.web_view().gtk();
 }
 
+void AutomationHook::navigation_refused(std::string_view address) {
+    std::fprintf(stderr, "automation: refused a navigation to %.*s\n", static_cast<int>(address.size()), address.data());
+}
+
 std::unique_ptr<Extension> automation_extension() { return std::make_unique<AutomationExtension>(); }
 
 }  // namespace qm::shell

@@ -26,6 +26,9 @@ public:
     AutomationHook(const AutomationHook&) = delete;
     AutomationHook& operator=(const AutomationHook&) = delete;
 
+    // Says so on the output: the tests wait for this line, as the page shows nothing.
+    void navigation_refused(std::string_view address) override;
+
 private:
     static void on_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
     static WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer self);

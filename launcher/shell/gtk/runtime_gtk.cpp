@@ -55,7 +55,10 @@ Result<std::unique_ptr<Runtime>> Runtime::create(AppHandle::Core& core) {
     // The view is the window's only content, so closing it closes the launcher.
     runtime->view_ =
         std::make_unique<WebView>(runtime->web_context_.get(), runtime->ipc_->content(), core.config->window, driver,
-                                  [window = runtime->window_.get()] { window->close(); });
+                                  [window = runtime->window_.get()] { window->close(); },
+                                  [attachments = &runtime->attachments_](std::string_view address) {
+                                      for (const auto& attachment : *attachments) attachment->navigation_refused(address);
+                                  });
     runtime->ipc_->attach(runtime->view_->gtk());
     runtime->load_changed_ =
         SignalConnection(runtime->view_->gtk(), "load-changed", G_CALLBACK(on_load_changed), runtime.get());

@@ -47,8 +47,8 @@ Result<GRef<WebKitWebContext>> make_web_context(std::weak_ptr<AppHandle::Core> c
 }
 
 WebView::WebView(WebKitWebContext* web_context, WebKitUserContentManager* content, const WindowConfig& config,
-                 Driver driver, std::function<void()> closed)
-    : on_close_(std::move(closed)) {
+                 Driver driver, std::function<void()> closed, std::function<void(std::string_view)> refused)
+    : on_close_(std::move(closed)), on_refused_(std::move(refused)) {
     GRef<WebKitSettings> settings = GRef<WebKitSettings>::adopt(webkit_settings_new());
     webkit_settings_set_enable_developer_extras(settings.get(), config.devtools ? TRUE : FALSE);
     webkit_settings_set_enable_javascript(settings.get(), TRUE);
@@ -81,7 +81,7 @@ WebView::~WebView() {
 }
 
 gboolean WebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer) {
+                                   gpointer self) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
@@ -93,6 +93,7 @@ gboolean WebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisio
     // Only the launcher's own pages may be shown; external links go through the launcher.
     if (uri == nullptr || !is_app_origin(uri)) {
         webkit_policy_decision_ignore(decision);
+        static_cast<WebView*>(self)->on_refused_(uri != nullptr ? uri : "");
         return TRUE;
     }
     return FALSE;

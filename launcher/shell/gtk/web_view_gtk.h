@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "shell/app_core.h"
 #include "shell/gtk/g_ref.h"
@@ -23,9 +24,10 @@ Result<GRef<WebKitWebContext>> make_web_context(std::weak_ptr<AppHandle::Core> c
 
 class WebView {
 public:
-    // on_close runs when the page or a WebDriver session asks to close the view.
+    // on_close runs when the page or a WebDriver session asks to close the view; on_refused
+    // with the address of each navigation the view refused.
     WebView(WebKitWebContext* web_context, WebKitUserContentManager* content, const WindowConfig& config, Driver driver,
-            std::function<void()> on_close);
+            std::function<void()> on_close, std::function<void(std::string_view)> on_refused);
     ~WebView();
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
@@ -43,6 +45,7 @@ private:
     GRef<WebKitWebView> view_;
     ButtonPress last_press_;
     std::function<void()> on_close_;
+    std::function<void(std::string_view)> on_refused_;
     SignalConnection decide_policy_;
     SignalConnection create_;
     SignalConnection context_menu_;
