@@ -66,6 +66,9 @@ describe('festive drawings', () => {
     assert.equal(await canvas.getAttribute('aria-hidden'), 'true');
     assert.deepEqual(await canvas.evaluate((c) => [c.clientWidth, c.clientHeight]), [1280, 800]);
 
+    // The page ran on real time until the clock was held, where a slow machine makes the snow
+    // rest between frames; a second on the held clock spends any rest begun then.
+    await page.clock.runFor(1000);
     const before = await discs(page);
     await page.clock.runFor(1000);
     const drawn = (await discs(page)) - before;
