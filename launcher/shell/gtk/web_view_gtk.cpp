@@ -29,6 +29,21 @@ Result<void> trust_certificates(WebKitWebContext* web_context, const std::vector
     return {};
 }
 
+// Scrolling an overflow box on the compositor's thread gives the box a layer of its own, and
+// without a GPU every frame of the window (each snowflake step, each twinkle of the lights)
+// then composites that box's whole scrolled content again in software: several times the cost
+// of the frame itself. Scrolled on the page's thread, the box looks and scrolls the same.
+void scroll_overflow_on_page_thread(WebKitSettings* settings) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features, i);
+        if (g_strcmp0(webkit_feature_get_identifier(feature), "AsyncOverflowScrolling") == 0) {
+            webkit_settings_set_feature_enabled(settings, feature, FALSE);
+        }
+    }
+    webkit_feature_list_unref(features);
+}
+
 }  // namespace
 
 Result<GRef<WebKitWebContext>> make_web_context(std::weak_ptr<AppHandle::Core> core) {
@@ -54,6 +69,7 @@ WebView::WebView(WebKitWebContext* web_context, WebKitUserContentManager* conten
     webkit_settings_set_enable_javascript(settings.get(), TRUE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+    scroll_overflow_on_page_thread(settings.get());
 
     // Sinking the floating reference makes it ours; the window adds its own when it takes the view.
     view_ = GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
