@@ -28,4 +28,28 @@ describe('useCountdown', () => {
     unmount();
     expect(vi.getTimerCount()).toBe(0);
   });
+
+  it('renders nothing while the page is hidden and catches up at the next second once shown', () => {
+    vi.useFakeTimers();
+    vi.setSystemTime(at(12, 26, 0, 0, 0));
+    let hidden = false;
+    const visibility = vi.spyOn(document, 'hidden', 'get').mockImplementation(() => hidden);
+    let renders = 0;
+    const { result, unmount } = renderHook(() => {
+      renders += 1;
+      return useCountdown();
+    });
+    const seconds = () => result.current!.cells[3]!.value;
+    const shownRenders = renders;
+    hidden = true;
+    act(() => vi.advanceTimersByTime(5000));
+    expect(renders).toBe(shownRenders);
+    expect(seconds()).toBe('00');
+    hidden = false;
+    act(() => vi.advanceTimersByTime(1000));
+    // 00:00:06 on the 26th: 5 days 23:59:54 left.
+    expect(seconds()).toBe('54');
+    unmount();
+    visibility.mockRestore();
+  });
 });

@@ -7,14 +7,15 @@ export interface Countdown {
   cells: { value: string; unit: string }[];
 }
 
-/** The clock, renewed at every whole second of it. */
+/** The clock, renewed at every whole second of it while the page shows. */
 export function useSecondClock(): Date {
   const [now, setNow] = useState(() => new Date());
   useEffect(() => {
     let timer = 0;
     const renew = () => {
       const current = new Date();
-      setNow(current);
+      // A hidden page draws nothing; skipping the render keeps a minimized launcher idle.
+      if (!document.hidden) setNow(current);
       timer = window.setTimeout(renew, 1000 - (current.getTime() % 1000));
     };
     timer = window.setTimeout(renew, 1000 - (Date.now() % 1000));
