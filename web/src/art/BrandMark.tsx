@@ -17,7 +17,7 @@ export function BrandMark({ label, ...attributes }: BrandMarkProps) {
   const title = `${id}-title`;
   const naming = label === undefined ? { 'aria-hidden': true } : { role: 'img', 'aria-labelledby': title };
   return (
-    <svg viewBox="0 0 64 64" focusable="false" {...attributes} {...naming}>
+    <svg viewBox="0 0 64 64" {...attributes} {...naming}>
       {label !== undefined && <title id={title}>{label}</title>}
       <defs>
         <linearGradient id={vane} x1="52" y1="4" x2="14" y2="50" gradientUnits="userSpaceOnUse">

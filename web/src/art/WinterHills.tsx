@@ -9,7 +9,7 @@ export function WinterHills() {
   if (!festiveSeason) return null;
   return (
     <div className="winter" aria-hidden="true">
-      <svg viewBox="0 0 1600 260" preserveAspectRatio="xMidYMax slice" focusable="false">
+      <svg viewBox="0 0 1600 260" preserveAspectRatio="xMidYMax slice">
         <path className="w-hill far" d="M0 190Q260 150 520 178T1040 170T1600 184V260H0Z" />
         <path className="w-fir far" d={firPaths.far} />
         <path className="w-hill mid" d="M0 222Q300 190 640 214T1240 208T1600 218V260H0Z" />

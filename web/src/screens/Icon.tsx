@@ -24,14 +24,7 @@ export type IconName = keyof typeof drawings;
 export function Icon({ name }: { name: IconName }) {
   const { box, d } = drawings[name];
   return (
-    <svg
-      className={`icon icon-${name}`}
-      viewBox={`0 0 ${box} ${box}`}
-      width={box}
-      height={box}
-      aria-hidden="true"
-      focusable="false"
-    >
+    <svg className={`icon icon-${name}`} viewBox={`0 0 ${box} ${box}`} width={box} height={box} aria-hidden="true">
       <path d={d} fill="none" stroke="currentColor" strokeWidth={box === 12 ? 1.2 : 1.8} strokeLinecap="round" strokeLinejoin="round" />
     </svg>
   );

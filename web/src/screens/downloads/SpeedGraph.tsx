@@ -16,7 +16,7 @@ export function SpeedGraph({ samples }: { samples: readonly number[] }) {
   });
   const firstX = points[0]?.split(',')[0];
   return (
-    <svg className="speed-graph" viewBox={`0 0 ${WIDTH} ${HEIGHT}`} preserveAspectRatio="none" aria-hidden="true" focusable="false">
+    <svg className="speed-graph" viewBox={`0 0 ${WIDTH} ${HEIGHT}`} preserveAspectRatio="none" aria-hidden="true">
       {GRID.map((y) => (
         <line key={y} className="grid" x1={0} x2={WIDTH} y1={y} y2={y} />
       ))}

@@ -52,7 +52,7 @@ export function PasswordField({ id, label, value, onChange, autoComplete, hint, 
 
 function EyeIcon({ crossed }: { crossed: boolean }) {
   return (
-    <svg viewBox="0 0 24 24" width={20} height={20} aria-hidden="true" focusable="false">
+    <svg viewBox="0 0 24 24" width={20} height={20} aria-hidden="true">
       <g fill="none" stroke="currentColor" strokeWidth={1.8} strokeLinecap="round" strokeLinejoin="round">
         <path d="M2 12s3.6-7 10-7 10 7 10 7-3.6 7-10 7S2 12 2 12z" />
         <circle cx={12} cy={12} r={3} />
