@@ -6,6 +6,9 @@ export function report(gameId, phase, extra = {}) {
   return { gameId, phase, doneBytes: 0, totalBytes: 1000, speedBps: 0, file: '', message: null, ...extra };
 }
 
+// Sends a report to the page as the native side does.
+export const emitProgress = (page, payload) => page.evaluate((p) => window.__FAKE_SHELL__.emit('sync-progress', p), payload);
+
 // The dock's phase class, its main text and its small line, or null when no dock shows.
 export const dock = (page) =>
   page.evaluate(() => {

@@ -40,6 +40,17 @@ export function signedInAnswers(studio, extra = {}) {
   };
 }
 
+// Opens the root signed in at the stand-in studio with `versions` installed, past the splash.
+// `prepare` sets the page up first (its clock, what it has stored); `answers` add to the usual.
+export async function openSignedIn(page, open, studio, { versions, path = '/', answers = {}, prepare }) {
+  await control(studio, '/__control/reset', {});
+  await storedStudioSession(page, studio);
+  await prepare();
+  await open(path, { shell: { answers: signedInAnswers(studio, { get_installed: { value: installed(versions) }, ...answers }) } });
+  await page.locator('.app main.content').waitFor();
+  await page.locator('.splash').waitFor({ state: 'detached' });
+}
+
 // Signs the studio's player in at the studio and stores that session for the page; answers
 // the session (`{token, user}`).
 export async function storedStudioSession(page, studio) {

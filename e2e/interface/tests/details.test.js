@@ -4,29 +4,27 @@
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
-import { report } from '../lib/dock.js';
+import { emitProgress, report } from '../lib/dock.js';
 import { useChromium } from '../lib/harness.js';
 import { holdClockAt, JUNE, outOfSeason } from '../lib/page-clock.js';
-import { installed, settingsFor, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
+import { openSignedIn, settingsFor } from '../lib/signed-in.js';
 import { control } from '../lib/studio-calls.js';
 
 const CURRENT = { 'moss-harbor': '1.1.0', tidewright: '2.0.0' };
 const DECEMBER = new Date(2026, 11, 10, 12, 0, 0).getTime();
-const emit = (page, payload) => page.evaluate((p) => window.__FAKE_SHELL__.emit('sync-progress', p), payload);
 const rail = (page, index) => page.locator('.rail-nav button.rail-item').nth(index).click();
 const RAIL = { store: 0, library: 1, downloads: 2, settings: 3 };
 
-async function signedIn(page, open, studio, { festive = false, answers = {} } = {}) {
-  await control(studio, '/__control/reset', {});
-  await storedStudioSession(page, studio);
-  await page.addInitScript(() => localStorage.setItem('qm-xmas-snow', 'off'));
-  await page.clock.install({ time: festive ? DECEMBER : JUNE });
-  await open(festive ? '/?season=on' : '/?season=off', {
-    shell: { answers: signedInAnswers(studio, { get_installed: { value: installed(CURRENT) }, fetch_releases: { value: [] }, ...answers }) },
+const signedIn = (page, open, studio, { festive = false, answers = {} } = {}) =>
+  openSignedIn(page, open, studio, {
+    versions: CURRENT,
+    path: festive ? '/?season=on' : '/?season=off',
+    answers: { fetch_releases: { value: [] }, ...answers },
+    prepare: async () => {
+      await page.addInitScript(() => localStorage.setItem('qm-xmas-snow', 'off'));
+      await page.clock.install({ time: festive ? DECEMBER : JUNE });
+    },
   });
-  await page.locator('.app main.content').waitFor();
-  await page.locator('.splash').waitFor({ state: 'detached' });
-}
 
 // What makes a spinner: a round ring with one coloured side, turning, and nothing else drawn.
 const spinnerLook = (locator) =>
@@ -67,7 +65,7 @@ describe('details', () => {
     group.test(`${season}, a failed progress bar takes its failed colour everywhere it shows`, async ({ page, open, studio }) => {
       await page.setViewportSize({ width: 1280, height: 800 });
       await signedIn(page, open, studio, { festive });
-      await emit(page, report('moss-harbor', 'error', { doneBytes: 300, message: 'The disk is full' }));
+      await emitProgress(page, report('moss-harbor', 'error', { doneBytes: 300, message: 'The disk is full' }));
       const fills = {};
       const read = async (where, selector) => {
         await page.locator(selector).first().waitFor();

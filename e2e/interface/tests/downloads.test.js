@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
 import { assertAccessible } from '../lib/axe.js';
-import { dock, report } from '../lib/dock.js';
+import { dock, emitProgress, report } from '../lib/dock.js';
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
 import { JUNE, outOfSeason, pastSplash } from '../lib/page-clock.js';
 import { quiet } from '../lib/quiet.js';
@@ -15,7 +15,6 @@ import { until } from '../lib/until.js';
 
 const CURRENT = { 'moss-harbor': '1.1.0', tidewright: '2.0.0' };
 
-const emit = (page, payload) => page.evaluate((p) => window.__FAKE_SHELL__.emit('sync-progress', p), payload);
 const answer = (page, name, outcome) => page.evaluate(([n, o]) => window.__FAKE_SHELL__.answer(n, o), [name, outcome]);
 const starts = async (page) => (await shellCalls(page)).filter((c) => c.name === 'start_sync').map((c) => [c.args.gameId, c.args.verify]);
 const pauses = async (page) => (await shellCalls(page)).filter((c) => c.name === 'pause_sync').map((c) => c.args.gameId);
@@ -85,12 +84,12 @@ describe('the downloads page and the dock', () => {
       sections: [['Up next (1)', ['Tidewright', 'Update 1.9.0 to 2.0.0, 100 B to download', 'Remove']]],
     }, 'Moss Harbor running, Tidewright waiting');
 
-    await emit(page, report('moss-harbor', 'downloading', { doneBytes: 500, speedBps: 100 }));
+    await emitProgress(page, report('moss-harbor', 'downloading', { doneBytes: 500, speedBps: 100 }));
     await until(async () => (await downloadsPage(page)).current?.join() === 'Downloading,Moss Harbor,50%', 'the download report');
     await assertAccessible(page, 'the downloads page with a running sync and a waiting game');
 
     await answer(page, 'get_installed', { value: installed({ ...OUTDATED, 'moss-harbor': '1.1.0' }) });
-    await emit(page, report('moss-harbor', 'done', { doneBytes: 1000, outcome: { kind: 'updated', version: '1.1.0', changed: 3, bytes: 1000 } }));
+    await emitProgress(page, report('moss-harbor', 'done', { doneBytes: 1000, outcome: { kind: 'updated', version: '1.1.0', changed: 3, bytes: 1000 } }));
     await until(async () => (await starts(page)).length === 2, 'the second start_sync');
     const mossDone = `Moss Harbor is updated to 1.1.0 (3 changed files, 1,000 B). ${await clock(page)}`;
     await untilPage(page, {
@@ -100,7 +99,7 @@ describe('the downloads page and the dock', () => {
     }, 'Tidewright running, Moss Harbor done');
 
     await answer(page, 'get_installed', { value: installed(CURRENT) });
-    await emit(page, report('tidewright', 'done', { doneBytes: 1000, outcome: { kind: 'updated', version: '2.0.0', changed: 1, bytes: 1000 } }));
+    await emitProgress(page, report('tidewright', 'done', { doneBytes: 1000, outcome: { kind: 'updated', version: '2.0.0', changed: 1, bytes: 1000 } }));
     const tideDone = `Tidewright is updated to 2.0.0 (1 changed file, 1,000 B). ${await clock(page)}`;
     await untilPage(page, {
       current: null,
@@ -115,7 +114,7 @@ describe('the downloads page and the dock', () => {
   group.test('the dock pauses the running download and resumes it, without the overlay', async ({ page, open, studio }) => {
     await start(page, open, studio, { ...CURRENT, 'moss-harbor': '1.0.0' });
     await until(async () => (await starts(page)).length === 1, 'the start_sync');
-    await emit(page, report('moss-harbor', 'downloading', { doneBytes: 200, speedBps: 100 }));
+    await emitProgress(page, report('moss-harbor', 'downloading', { doneBytes: 200, speedBps: 100 }));
     await until(async () => (await dock(page))?.phase === 'downloading', 'the download report');
     assert.deepEqual(await dock(page), { phase: 'downloading', title: 'Downloading Moss Harbor', line: '20% · 100 B/s' });
     await assertAccessible(page, 'the store with the dock of a running download');
@@ -126,7 +125,7 @@ describe('the downloads page and the dock', () => {
     // Paused only once the native side says so.
     assert.equal((await dock(page)).phase, 'downloading');
 
-    await emit(page, report('moss-harbor', 'paused', { doneBytes: 200 }));
+    await emitProgress(page, report('moss-harbor', 'paused', { doneBytes: 200 }));
     await until(async () => (await dock(page))?.phase === 'paused', 'the paused report');
     assert.deepEqual(await dock(page), { phase: 'paused', title: 'Paused: Moss Harbor', line: '20%' });
     await assertAccessible(page, 'the store with the dock of a paused download');
@@ -149,15 +148,15 @@ describe('the downloads page and the dock', () => {
     assert.equal(await overlay(page), 'repair');
     await page.locator('.install-screen .install-hide').click();
 
-    await emit(page, report('moss-harbor', 'preparing', { doneBytes: 300 }));
-    await emit(page, report('moss-harbor', 'paused', { doneBytes: 300 }));
+    await emitProgress(page, report('moss-harbor', 'preparing', { doneBytes: 300 }));
+    await emitProgress(page, report('moss-harbor', 'paused', { doneBytes: 300 }));
     await until(async () => (await dock(page))?.phase === 'paused', 'the paused report');
     await page.locator('.app .dock').getByRole('button', { name: 'Resume' }).click();
     await until(async () => (await starts(page)).length === 2, 'the dock\'s start_sync');
     await quiet(page);
     assert.equal(await overlay(page), null, 'the dock opens no overlay');
 
-    await emit(page, report('moss-harbor', 'paused', { doneBytes: 300 }));
+    await emitProgress(page, report('moss-harbor', 'paused', { doneBytes: 300 }));
     await view(page, 'Downloads');
     await untilPage(page, {
       current: null,

@@ -4,19 +4,17 @@
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
-import { report } from '../lib/dock.js';
+import { emitProgress, report } from '../lib/dock.js';
 import { useChromium } from '../lib/harness.js';
 import { outOfSeason } from '../lib/page-clock.js';
 import { countColour, decodePng } from '../lib/png.js';
-import { installed, settingsFor, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
-import { control } from '../lib/studio-calls.js';
+import { openSignedIn, settingsFor } from '../lib/signed-in.js';
 
 // The sheet's ring colour out of season, and how far an antialiased edge may stray from it.
 const GOLD = [0x8f, 0xdc, 0xff];
 const TOLERANCE = 24;
 const CURRENT = { 'moss-harbor': '1.1.0', tidewright: '2.0.0' };
 
-const emit = (page, payload) => page.evaluate((p) => window.__FAKE_SHELL__.emit('sync-progress', p), payload);
 
 // Presses Tab until the focus is on the `nth` element that `selector` finds.
 async function tabTo(page, selector, nth = 0) {
@@ -50,13 +48,20 @@ async function ringPixels(page) {
   return { added: focused - left, perimeter: 2 * (box.width + box.height) };
 }
 
-async function signedIn(page, open, studio, extra = {}) {
-  await control(studio, '/__control/reset', {});
-  await storedStudioSession(page, studio);
+const signedIn = (page, open, studio) =>
+  openSignedIn(page, open, studio, { versions: CURRENT, prepare: () => outOfSeason(page) });
+
+// The sign-in gate, out of season.
+async function atGate(page, open, studio) {
   await outOfSeason(page);
-  await open('/', { shell: { answers: signedInAnswers(studio, { get_installed: { value: installed(CURRENT) }, ...extra }) } });
-  await page.locator('.app main.content').waitFor();
-  await page.locator('.splash').waitFor({ state: 'detached' });
+  await open('/', { shell: { answers: { get_settings: { value: settingsFor(studio) } } } });
+  await page.locator('.gate-panel').waitFor();
+}
+
+// The store, its second featured panel shown.
+async function atFeatured(page, open, studio) {
+  await signedIn(page, open, studio);
+  await page.locator('.blades .blade').nth(1).waitFor();
 }
 
 const rail = (page, name) => page.locator('.rail-nav button.rail-item', { hasText: name }).click();
@@ -65,20 +70,12 @@ const rail = (page, name) => page.locator('.rail-nav button.rail-item', { hasTex
 const CONTROLS = [
   {
     name: "the gate's compact language list",
-    reach: async (page, open, studio) => {
-      await outOfSeason(page);
-      await open('/', { shell: { answers: { get_settings: { value: settingsFor(studio) } } } });
-      await page.locator('.gate-panel').waitFor();
-    },
+    reach: atGate,
     selector: '#gate-language',
   },
   {
     name: 'the "Keep me signed in" box',
-    reach: async (page, open, studio) => {
-      await outOfSeason(page);
-      await open('/', { shell: { answers: { get_settings: { value: settingsFor(studio) } } } });
-      await page.locator('.gate-panel').waitFor();
-    },
+    reach: atGate,
     selector: '.auth-row .check input[type="checkbox"]',
   },
   {
@@ -92,18 +89,12 @@ const CONTROLS = [
   },
   {
     name: 'the open featured panel',
-    reach: async (page, open, studio) => {
-      await signedIn(page, open, studio);
-      await page.locator('.blades .blade').nth(1).waitFor();
-    },
+    reach: atFeatured,
     selector: '.blade-hit',
   },
   {
     name: 'a closed featured panel',
-    reach: async (page, open, studio) => {
-      await signedIn(page, open, studio);
-      await page.locator('.blades .blade').nth(1).waitFor();
-    },
+    reach: atFeatured,
     selector: '.blade-hit',
     nth: 1,
   },
@@ -111,7 +102,7 @@ const CONTROLS = [
     name: "a download row's picture",
     reach: async (page, open, studio) => {
       await signedIn(page, open, studio);
-      await emit(page, report('moss-harbor', 'paused', { doneBytes: 300 }));
+      await emitProgress(page, report('moss-harbor', 'paused', { doneBytes: 300 }));
       await rail(page, 'Downloads');
       await page.locator('.dl-row .dl-row-art').waitFor();
     },

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
 import { assertAccessible } from '../lib/axe.js';
+import { emitProgress } from '../lib/dock.js';
 import { shellCalls, useChromium } from '../lib/harness.js';
 import { outOfSeason, pastSplash, SPLASH_MS } from '../lib/page-clock.js';
 import { quiet } from '../lib/quiet.js';
@@ -18,7 +19,6 @@ function report(phase, extra = {}) {
   return { gameId: GAME, phase, doneBytes: 0, totalBytes: 0, speedBps: 0, file: '', message: null, ...extra };
 }
 
-const emit = (page, payload) => page.evaluate((p) => window.__FAKE_SHELL__.emit('sync-progress', p), payload);
 const callsNamed = async (page, name) => (await shellCalls(page)).filter((c) => c.name === name);
 const sentSince = async (page, before) => (await shellCalls(page)).slice(before).map((c) => c.name);
 
@@ -86,12 +86,12 @@ describe('the install overlay and the cancel dialog', () => {
       [report('installing', { doneBytes: 1000, totalBytes: 1000 }), { detail: 'Putting the new files in place', stage: 'Installing', buttons: ['Cancel (disabled)'] }],
     ];
     for (const [event, shown] of steps) {
-      await emit(page, event);
+      await emitProgress(page, event);
       await until(async () => (await overlay.locator('.install-stages [aria-current="step"] .stage-name').textContent()) === shown.stage, shown.stage);
       assert.deepEqual(await read(), { heading: 'Installing Moss Harbor', ...shown });
     }
 
-    await emit(page, report('done', { doneBytes: 1000, totalBytes: 1000, outcome: { kind: 'installed', version: '1.1.0', changed: 3, bytes: 1000 } }));
+    await emitProgress(page, report('done', { doneBytes: 1000, totalBytes: 1000, outcome: { kind: 'installed', version: '1.1.0', changed: 3, bytes: 1000 } }));
     await until(async () => (await overlay.getAttribute('class')) === 'install-screen phase-done', 'the done phase');
     assert.deepEqual(await read(), {
       heading: 'Moss Harbor is ready',
@@ -113,7 +113,7 @@ describe('the install overlay and the cancel dialog', () => {
   group.test('a cancel confirmed from the overlay while downloading sends cancel_sync and closes the overlay', async ({ page, open, studio }) => {
     await installFromStore(page, open, studio);
     const { overlay } = overlayOf(page);
-    await emit(page, report('downloading', { doneBytes: 250, totalBytes: 1000, speedBps: 50, file: 'a.pak' }));
+    await emitProgress(page, report('downloading', { doneBytes: 250, totalBytes: 1000, speedBps: 50, file: 'a.pak' }));
     await overlay.locator('.install-detail', { hasText: 'Downloading a.pak' }).waitFor();
 
     await overlay.getByRole('button', { name: 'Cancel', exact: true }).click();
@@ -129,7 +129,7 @@ describe('the install overlay and the cancel dialog', () => {
     await dialog.waitFor({ state: 'detached' });
 
     // The sync ends with its cancelled report; nothing more is asked of the native side.
-    await emit(page, report('cancelled'));
+    await emitProgress(page, report('cancelled'));
     await quiet(page);
     assert.deepEqual(await sentSince(page, before), ['cancel_sync']);
   });
@@ -137,7 +137,7 @@ describe('the install overlay and the cancel dialog', () => {
   group.test('a first Escape closes only the cancel dialog, a second hides the overlay; a press beside the card keeps the download too', async ({ page, open, studio }) => {
     await installFromStore(page, open, studio);
     const { overlay } = overlayOf(page);
-    await emit(page, report('downloading', { doneBytes: 250, totalBytes: 1000, speedBps: 50, file: 'a.pak' }));
+    await emitProgress(page, report('downloading', { doneBytes: 250, totalBytes: 1000, speedBps: 50, file: 'a.pak' }));
     await overlay.locator('.install-detail', { hasText: 'Downloading a.pak' }).waitFor();
     await assertAccessible(page, 'the install overlay');
     const before = (await shellCalls(page)).length;

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
 import { assertAccessible } from '../lib/axe.js';
-import { report } from '../lib/dock.js';
+import { emitProgress, report } from '../lib/dock.js';
 import { cspViolations, shellCalls, useChromium } from '../lib/harness.js';
 import { outOfSeason, pastSplash } from '../lib/page-clock.js';
 import { assertOnlyPageKeys } from '../lib/page-storage.js';
@@ -16,7 +16,6 @@ import { until } from '../lib/until.js';
 const CURRENT = { 'moss-harbor': '1.1.0', tidewright: '2.0.0' };
 
 const callsNamed = async (page, name) => (await shellCalls(page)).filter((c) => c.name === name);
-const emit = (page, payload) => page.evaluate((p) => window.__FAKE_SHELL__.emit('sync-progress', p), payload);
 const answer = (page, name, outcome) => page.evaluate(([n, o]) => window.__FAKE_SHELL__.answer(n, o), [name, outcome]);
 
 async function openLibrary(page, open, studio) {
@@ -63,13 +62,13 @@ describe('the library pages', () => {
     // The repair's overlay covers the page until it is sent to the background.
     await page.locator('.install-screen .install-hide').click();
 
-    await emit(page, report('moss-harbor', 'downloading', { doneBytes: 250 }));
+    await emitProgress(page, report('moss-harbor', 'downloading', { doneBytes: 250 }));
     const action = deck.locator('button.button.primary.large');
     await until(async () => (await action.textContent()) === 'Pause, 25%', 'the busy button');
     assert.match(await page.locator('.library-game .play-progress.downloading p').textContent(), /^250 B of 1,000 B, /);
     assert.equal(await gear.count(), 1, 'a download can be cancelled');
 
-    await emit(page, report('moss-harbor', 'paused', { doneBytes: 250 }));
+    await emitProgress(page, report('moss-harbor', 'paused', { doneBytes: 250 }));
     await until(async () => (await action.textContent()) === 'Resume', 'the resume button');
     await action.click();
     await until(async () => (await callsNamed(page, 'start_sync')).length === 2, 'the resumed start_sync');

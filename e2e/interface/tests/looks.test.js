@@ -6,6 +6,7 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { describe } from 'node:test';
 
+import { emitProgress } from '../lib/dock.js';
 import { cspViolations, useChromium } from '../lib/harness.js';
 import { holdClockAt, JUNE } from '../lib/page-clock.js';
 import { signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
@@ -22,7 +23,6 @@ function report(gameId, phase, extra = {}) {
   return { gameId, phase, doneBytes: 0, totalBytes: 1000, speedBps: 0, file: '', message: null, ...extra };
 }
 
-const emit = (page, payload) => page.evaluate((p) => window.__FAKE_SHELL__.emit('sync-progress', p), payload);
 const view = (page, name) => page.locator('.rail-nav button.rail-item').nth(name).click();
 const RAIL = { store: 0, library: 1, downloads: 2, settings: 3 };
 
@@ -68,7 +68,7 @@ async function openOverlay(page) {
   await view(page, RAIL.store);
   await page.locator('button.capsule', { hasText: 'Moss Harbor' }).first().click();
   await page.locator('.game-page .deck-actions .button.primary').click();
-  await emit(page, report('moss-harbor', 'downloading', { doneBytes: 420, speedBps: 120, file: 'data/world.pak' }));
+  await emitProgress(page, report('moss-harbor', 'downloading', { doneBytes: 420, speedBps: 120, file: 'data/world.pak' }));
   await page.locator('.install-screen').waitFor();
 }
 
@@ -202,7 +202,7 @@ describe('the pages dressed', () => {
       await pastSplash(page);
       await page.locator('button.capsule', { hasText: 'Moss Harbor' }).first().click();
       assert.equal(await columns(page, '.game-body'), count, `game page at ${width}px`);
-      await emit(page, report('moss-harbor', 'downloading', { doneBytes: 300, speedBps: 80 }));
+      await emitProgress(page, report('moss-harbor', 'downloading', { doneBytes: 300, speedBps: 80 }));
       await view(page, RAIL.downloads);
       await page.locator('.current-download').waitFor();
       assert.equal(await columns(page, '.current-download'), count, `current download at ${width}px`);
@@ -223,7 +223,7 @@ describe('the pages dressed', () => {
     group.test(`the season in ${lang}: striped bars, snow caps, the garland left to right`, async ({ page, open, studio }) => {
       await start(page, open, studio, { festive: true, lang });
       await pastSplash(page);
-      await emit(page, report('moss-harbor', 'downloading', { doneBytes: 300, speedBps: 80 }));
+      await emitProgress(page, report('moss-harbor', 'downloading', { doneBytes: 300, speedBps: 80 }));
       await view(page, RAIL.downloads);
       await page.locator('.current-download').waitFor();
       assert.match(await style(page, '.current-meter .segment-bar b', 'background-image'), /^repeating-linear-gradient/, `${lang}: a striped bar`);
@@ -264,7 +264,7 @@ describe('the pages dressed', () => {
     await page.locator('dialog.cancel-dialog[open]').waitFor();
     assert.equal(await style(page, '.cancel-progress .segment-bar', 'height'), '12px');
     await page.keyboard.press('Escape');
-    await emit(page, report('moss-harbor', 'installing', { doneBytes: 1000 }));
+    await emitProgress(page, report('moss-harbor', 'installing', { doneBytes: 1000 }));
     await page.locator('.install-bar.installing').waitFor();
     assert.match(await style(page, '.install-bar b', 'background-image'), /rgb\(76, 196, 110\)/, 'a full bar turns green');
     await page.locator('.install-hide').click();

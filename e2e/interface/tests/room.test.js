@@ -4,27 +4,25 @@
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 
-import { report } from '../lib/dock.js';
+import { emitProgress, report } from '../lib/dock.js';
 import { useChromium } from '../lib/harness.js';
 import { outOfSeason } from '../lib/page-clock.js';
-import { installed, settingsFor, signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
-import { control } from '../lib/studio-calls.js';
+import { installed, openSignedIn, settingsFor } from '../lib/signed-in.js';
 import { until } from '../lib/until.js';
 
 const CURRENT = { 'moss-harbor': '1.1.0', tidewright: '2.0.0' };
-const emit = (page, payload) => page.evaluate((p) => window.__FAKE_SHELL__.emit('sync-progress', p), payload);
 const rail = (page, index) => page.locator('.rail-nav button.rail-item').nth(index).click();
 const RAIL = { store: 0, library: 1, downloads: 2, settings: 3 };
 
-async function signedIn(page, open, studio, { lang, answers = {} } = {}) {
-  await control(studio, '/__control/reset', {});
-  await storedStudioSession(page, studio);
-  if (lang) await page.addInitScript((code) => localStorage.setItem('qm-lang', code), lang);
-  await outOfSeason(page);
-  await open('/', { shell: { answers: signedInAnswers(studio, { get_installed: { value: installed(CURRENT) }, ...answers }) } });
-  await page.locator('.app main.content').waitFor();
-  await page.locator('.splash').waitFor({ state: 'detached' });
-}
+const signedIn = (page, open, studio, { lang, answers = {} } = {}) =>
+  openSignedIn(page, open, studio, {
+    versions: CURRENT,
+    answers,
+    prepare: async () => {
+      if (lang) await page.addInitScript((code) => localStorage.setItem('qm-lang', code), lang);
+      await outOfSeason(page);
+    },
+  });
 
 // `count` games of the catalogue, titles in alphabetical order as the library sorts them.
 const manyGames = (count) =>
@@ -133,7 +131,7 @@ describe('room for everything', () => {
       await page.setViewportSize({ width: 1280, height: 800 });
       const catalogue = games ? { fetch_games: { value: games }, get_installed: { value: [] } } : {};
       await signedIn(page, open, studio, { answers: { fetch_releases: { value: [] }, ...catalogue } });
-      await emit(page, report(games ? games[0].id : 'moss-harbor', 'downloading', { doneBytes: 200, speedBps: 100 }));
+      await emitProgress(page, report(games ? games[0].id : 'moss-harbor', 'downloading', { doneBytes: 200, speedBps: 100 }));
       await page.locator('.app .dock').waitFor();
       await reach(page);
       await page.locator(`main.content ${shown}`).waitFor();
