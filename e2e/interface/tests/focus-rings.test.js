@@ -15,7 +15,6 @@ const GOLD = [0x8f, 0xdc, 0xff];
 const TOLERANCE = 24;
 const CURRENT = { 'moss-harbor': '1.1.0', tidewright: '2.0.0' };
 
-
 // Presses Tab until the focus is on the `nth` element that `selector` finds.
 async function tabTo(page, selector, nth = 0) {
   for (let presses = 0; presses < 120; presses += 1) {

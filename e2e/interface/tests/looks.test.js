@@ -6,7 +6,7 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { describe } from 'node:test';
 
-import { emitProgress } from '../lib/dock.js';
+import { emitProgress, report } from '../lib/dock.js';
 import { cspViolations, useChromium } from '../lib/harness.js';
 import { holdClockAt, JUNE } from '../lib/page-clock.js';
 import { signedInAnswers, storedStudioSession } from '../lib/signed-in.js';
@@ -18,10 +18,6 @@ const PAST_SPLASH_MS = 5_000;
 const LONG_MS = 240_000;
 // A December day: the season's countdown stands on the store.
 const DECEMBER = new Date(2026, 11, 10, 12, 0, 0).getTime();
-
-function report(gameId, phase, extra = {}) {
-  return { gameId, phase, doneBytes: 0, totalBytes: 1000, speedBps: 0, file: '', message: null, ...extra };
-}
 
 const view = (page, name) => page.locator('.rail-nav button.rail-item').nth(name).click();
 const RAIL = { store: 0, library: 1, downloads: 2, settings: 3 };
